@@ -89,9 +89,23 @@ template <class Fold> class TwoWay {
             period_ = std::max(split_, m_ - split_) + 1;
     }
 
-    // Offset of the leftmost occurrence of the needle in text[0, n), or npos.
+    // Where the search stands in a text: the next window to try, and how much
+    // of the needle's start is already known to match there.
+    struct Cursor {
+        std::size_t at = 0;
+        std::size_t memory = 0;
+    };
+
+    // Offset of the next occurrence of the needle in text[0, n) at or after
+    // the cursor, or npos. The cursor moves past it with what the search
+    // knows, so successive calls list every occurrence in one linear pass.
+    std::size_t next(const byte *y, std::size_t n, Cursor &cursor) const {
+        return periodic_ ? next_periodic(y, n, cursor) : next_aperiodic(y, n, cursor);
+    }
+
     std::size_t find(const byte *y, std::size_t n) const {
-        return periodic_ ? find_periodic(y, n) : find_aperiodic(y, n);
+        Cursor cursor;
+        return next(y, n, cursor);
     }
 
   private:
@@ -136,43 +150,47 @@ template <class Fold> class TwoWay {
 
     // The needle is a repetition of its period: after a full match or a shift
     // by the period, the prefix already known to match is remembered.
-    std::size_t find_periodic(const byte *y, std::size_t n) const {
-        std::size_t memory = 0;
-        for (std::size_t j = 0; n >= m_ && j <= n - m_;) {
-            std::size_t i = std::max(split_, memory);
+    std::size_t next_periodic(const byte *y, std::size_t n, Cursor &c) const {
+        while (n >= m_ && c.at <= n - m_) {
+            const std::size_t j = c.at;
+            std::size_t i = std::max(split_, c.memory);
             while (i < m_ && same(x_[i], y[i + j]))
                 ++i;
             if (i < m_) {
-                j += i - split_ + 1;
-                memory = 0;
+                c.at += i - split_ + 1;
+                c.memory = 0;
                 continue;
             }
             i = split_;
-            while (i > memory && same(x_[i - 1], y[i - 1 + j]))
+            while (i > c.memory && same(x_[i - 1], y[i - 1 + j]))
                 --i;
-            if (i <= memory)
+            c.at += period_;
+            const bool found = i <= c.memory;
+            c.memory = m_ - period_;
+            if (found)
                 return j;
-            j += period_;
-            memory = m_ - period_;
         }
         return npos;
     }
 
-    std::size_t find_aperiodic(const byte *y, std::size_t n) const {
-        for (std::size_t j = 0; n >= m_ && j <= n - m_;) {
+    // Two occurrences of a needle without a short period stand at least the
+    // shift apart, so after a full match the search moves on by it.
+    std::size_t next_aperiodic(const byte *y, std::size_t n, Cursor &c) const {
+        while (n >= m_ && c.at <= n - m_) {
+            const std::size_t j = c.at;
             std::size_t i = split_;
             while (i < m_ && same(x_[i], y[i + j]))
                 ++i;
             if (i < m_) {
-                j += i - split_ + 1;
+                c.at += i - split_ + 1;
                 continue;
             }
             i = split_;
             while (i > 0 && same(x_[i - 1], y[i - 1 + j]))
                 --i;
+            c.at += period_;
             if (i == 0)
                 return j;
-            j += period_;
         }
         return npos;
     }
@@ -185,11 +203,11 @@ template <class Fold> class TwoWay {
 };
 
 // Leftmost place of a segment that holds '?'. It can only stand where its
-// longest literal piece stands, so that piece is found with the linear search
-// and the whole segment checked there. On ties the last piece is taken: with
-// the check running left to right, a rare byte at either end is then met
-// early. Worst case O(n x m), as for any search with don't-care symbols in
-// constant space.
+// longest literal piece (the anchor) stands, so one linear pass lists the
+// anchor's places and the rest of the segment is checked at each, with the
+// vector compare. On ties the last piece is taken: with the check running left to
+// right, a rare byte at either end of the segment is then met early. Checks
+// that fail late at many places make the worst case O(n x m).
 template <class Fold>
 std::size_t find_with_wildcards(const byte *text, std::size_t n, const byte *seg, std::size_t m) {
     if (m > n)
@@ -212,20 +230,20 @@ std::size_t find_with_wildcards(const byte *text, std::size_t n, const byte *seg
     }
     if (anchor_len == 0)
         return 0; // only '?': any m bytes will do
-    const TwoWay<Fold> search(seg + anchor, anchor_len);
     // Segment starts c in [0, n - m] put the anchor at text + anchor + c.
+    const TwoWay<Fold> search(seg + anchor, anchor_len);
     const byte *anchors = text + anchor;
     const std::size_t span = n - m + anchor_len;
-    for (std::size_t from = 0; from + anchor_len <= span;) {
-        const std::size_t found = search.find(anchors + from, span - from);
-        if (found == npos)
+    typename TwoWay<Fold>::Cursor cursor;
+    for (;;) {
+        const std::size_t start = search.next(anchors, span, cursor);
+        if (start == npos)
             return npos;
-        const std::size_t start = from + found;
-        if (run_matches<Fold>(text + start, seg, m))
+        const std::size_t rest = anchor + anchor_len; // the anchor itself is known to match
+        if (run_matches<Fold>(text + start, seg, anchor) &&
+            run_matches<Fold>(text + start + rest, seg + rest, m - rest))
             return start;
-        from = start + 1;
     }
-    return npos;
 }
 
 template <class Fold>
