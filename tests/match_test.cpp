@@ -3,6 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/mman.h>
+#include <unistd.h>
+
 #include <cstring>
 #include <memory>
 #include <random>
@@ -265,6 +268,25 @@ TEST(LargeInputs, AdversarialPatternsGetTheRightAnswer) {
         EXPECT_EQ(r.exact, c.exact) << "pattern starting '" << c.pattern.substr(0, 16) << "'";
         EXPECT_EQ(r.folded, c.folded) << "pattern starting '" << c.pattern.substr(0, 16) << "'";
     }
+}
+
+// A subject that fills a page, with no NUL, right before a page that cannot
+// be read: a mismatch in the pattern's head must end the match before the
+// rest of the subject (or its end) is looked at.
+TEST(EarlyMismatch, ReadsNoFurtherThanTheHead) {
+    const std::size_t page = static_cast<std::size_t>(sysconf(_SC_PAGESIZE));
+    void *map = mmap(nullptr, 2 * page, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    ASSERT_NE(map, MAP_FAILED);
+    char *subject = static_cast<char *>(map);
+    std::memset(subject, 'a', page);
+    ASSERT_EQ(mprotect(subject + page, page, PROT_NONE), 0);
+    for (const char *pattern : {"x*", "x", "ab*", "a?b*", "?x*c", "aA*"}) {
+        EXPECT_EQ(strmatch(subject, pattern), 0) << pattern;
+        if (std::strcmp(pattern, "aA*") != 0) {
+            EXPECT_EQ(strmatchi(subject, pattern), 0) << pattern;
+        }
+    }
+    munmap(map, 2 * page);
 }
 
 } // namespace
