@@ -2,7 +2,14 @@
 
 #include <algorithm>
 #include <cstddef>
+#include <cstdint>
 #include <cstring>
+
+#if defined(__GNUC__)
+#define STRMATCH_NOINLINE __attribute__((noinline))
+#else
+#define STRMATCH_NOINLINE
+#endif
 
 namespace {
 
@@ -11,9 +18,14 @@ constexpr std::size_t npos = static_cast<std::size_t>(-1);
 
 // The two matchers differ only in how a byte is normalised before it is
 // compared; everything below is written once and instantiated for each.
+// fold8 does the same to eight bytes packed in a word.
 struct ExactFold {
     static byte fold(byte c) { return c; }
+    static std::uint64_t fold8(std::uint64_t x) { return x; }
 };
+
+constexpr std::uint64_t kOnes = 0x0101010101010101u;
+constexpr std::uint64_t kHighBits = kOnes * 0x80;
 
 struct AsciiFold {
     // Only a-z move, 0x20 down to A-Z. The unsigned wrap turns the range test
@@ -23,7 +35,58 @@ struct AsciiFold {
     static byte fold(byte c) {
         return static_cast<byte>(c - (static_cast<int>(static_cast<byte>(c - 'a') < 26) << 5));
     }
+
+    // Per byte of the word: adding to the low seven bits sets the high bit
+    // exactly where they reach 'a' (or pass 'z'), without carries between
+    // bytes; bytes above 0x7F are masked out.
+    static std::uint64_t fold8(std::uint64_t x) {
+        const std::uint64_t low7 = x & ~kHighBits;
+        const std::uint64_t from_a = low7 + kOnes * (0x80 - 'a');
+        const std::uint64_t past_z = low7 + kOnes * (0x80 - 'z' - 1);
+        const std::uint64_t lower = from_a & ~past_z & ~x & kHighBits;
+        return x - (lower >> 2);
+    }
 };
+
+// 0x80 in each byte of the word that is zero, and nothing elsewhere: the
+// addition sets the high bit of every byte with a nonzero low part, without
+// carries between bytes.
+std::uint64_t zero_bytes(std::uint64_t x) {
+    const std::uint64_t low = kOnes * 0x7F;
+    return ~(((x & low) + low) | x | low);
+}
+
+std::uint64_t load8(const byte *p) {
+    std::uint64_t word;
+    std::memcpy(&word, p, sizeof word);
+    return word;
+}
+
+// Offset of the first (lowest-addressed) marked byte in a nonzero mask from
+// zero_bytes: a bit scan where the byte order is known, else a plain loop.
+std::size_t first_marked(std::uint64_t mask) {
+#if defined(__GNUC__) && defined(__BYTE_ORDER__) && __BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__
+    return static_cast<std::size_t>(__builtin_ctzll(mask)) / 8;
+#elif defined(__GNUC__) && defined(__BYTE_ORDER__) && __BYTE_ORDER__ == __ORDER_BIG_ENDIAN__
+    return static_cast<std::size_t>(__builtin_clzll(mask)) / 8;
+#else
+    byte b[sizeof mask];
+    std::memcpy(b, &mask, sizeof mask);
+    std::size_t i = 0;
+    while (b[i] == 0)
+        ++i;
+    return i;
+#endif
+}
+
+// Clears the mark of the byte at `offset`.
+std::uint64_t unmark(std::uint64_t mask, std::size_t offset) {
+    byte b[sizeof mask];
+    std::memcpy(b, &mask, sizeof mask);
+    b[offset] = 0;
+    std::memcpy(&mask, b, sizeof mask);
+    return mask;
+}
 
 const byte *bytes(const char *s) { return reinterpret_cast<const byte *>(s); }
 
@@ -59,7 +122,7 @@ template <class Fold> bool run_matches(const byte *s, const byte *p, std::size_t
 // so a NUL inside means no match) and only then compared, so nothing past the
 // NUL is read. Chunks double in size: an early mismatch reads little of a long
 // subject, and a long literal costs only a few calls.
-template <class Fold> bool prefix_matches(const byte *s, const byte *p, std::size_t len) {
+template <class Fold> bool long_prefix_matches(const byte *s, const byte *p, std::size_t len) {
     constexpr std::size_t kFirstChunk = 64;
     constexpr std::size_t kLargestChunk = std::size_t{1} << 20;
     for (std::size_t chunk = kFirstChunk; len > 0; chunk = std::min(2 * chunk, kLargestChunk)) {
@@ -71,6 +134,65 @@ template <class Fold> bool prefix_matches(const byte *s, const byte *p, std::siz
         len -= n;
     }
     return true;
+}
+
+// Most subjects and patterns are short, and for them a plain loop beats a
+// call into the C library; past this many bytes the library's vectorised
+// scans take over.
+constexpr std::size_t kShortScan = 32;
+
+// Length of a string, or of its run up to the first star, or its last star.
+std::size_t length(const byte *s) { return std::strlen(reinterpret_cast<const char *>(s)); }
+
+std::size_t span_to_star(const byte *p) {
+    for (std::size_t i = 0; i < kShortScan; ++i)
+        if (p[i] == '*' || p[i] == '\0')
+            return i;
+    return kShortScan + std::strcspn(reinterpret_cast<const char *>(p + kShortScan), "*");
+}
+
+const byte *last_star(const byte *from_star) {
+    const byte *last = from_star;
+    for (std::size_t i = 0; i < kShortScan; ++i) {
+        if (from_star[i] == '\0')
+            return last;
+        if (from_star[i] == '*')
+            last = from_star + i;
+    }
+    const char *later = std::strrchr(reinterpret_cast<const char *>(from_star + kShortScan), '*');
+    return later != nullptr ? bytes(later) : last;
+}
+
+const byte *skip_stars(const byte *p) {
+    while (*p == '*')
+        ++p;
+    return p;
+}
+
+// The rest of a long head, out of line so that short heads pay nothing for
+// it: its length, or npos on a mismatch.
+template <class Fold> STRMATCH_NOINLINE std::size_t match_long_head(const byte *s, const byte *p) {
+    const std::size_t len = span_to_star(p);
+    return long_prefix_matches<Fold>(s, p, len) ? len : npos;
+}
+
+// Matches the pattern's head, up to its first star or its end, at the start
+// of the subject; returns its length, or npos on a mismatch. The loop tests
+// each pattern byte as it goes, so a mismatch in the first byte costs one
+// comparison. A literal never equals the subject's NUL, so only '?' needs a
+// check for the subject's end.
+template <class Fold> std::size_t match_head(const byte *s, const byte *p) {
+    for (std::size_t i = 0;; ++i) {
+        const byte pc = p[i];
+        if (pc == '*' || pc == '\0')
+            return i;
+        if (i == kShortScan) {
+            const std::size_t rest = match_long_head<Fold>(s + i, p + i);
+            return rest == npos ? npos : i + rest;
+        }
+        if (pc == '?' ? s[i] == '\0' : Fold::fold(s[i]) != Fold::fold(pc))
+            return npos;
+    }
 }
 
 // Two-way string matching (Crochemore and Perrin, 1991): linear time and
@@ -246,8 +368,53 @@ std::size_t find_with_wildcards(const byte *text, std::size_t n, const byte *seg
     }
 }
 
+// A short segment is looked for eight places at a time: a place is a
+// candidate when the segment's first and last literal bytes are both found
+// at their offsets from it, and only candidates are compared in full. Few
+// branches per subject byte and none of the set-up of the searches below;
+// the comparison per candidate is bounded by the segment's short length.
+constexpr std::size_t kShortSegment = 8;
+
 template <class Fold>
-std::size_t find_segment(const byte *text, std::size_t n, const byte *seg, std::size_t m) {
+std::size_t find_short(const byte *text, std::size_t n, const byte *seg, std::size_t m) {
+    if (m > n)
+        return npos;
+    std::size_t first = 0;
+    while (first < m && seg[first] == '?')
+        ++first;
+    if (first == m)
+        return 0; // only '?': any m bytes will do
+    std::size_t last = m - 1;
+    while (seg[last] == '?')
+        --last;
+    const std::size_t starts = n - m + 1;
+    if (starts < 8) {
+        for (std::size_t c = 0; c < starts; ++c)
+            if (run_matches<Fold>(text + c, seg, m))
+                return c;
+        return npos;
+    }
+    const std::uint64_t want_first = kOnes * Fold::fold(seg[first]);
+    const std::uint64_t want_last = kOnes * Fold::fold(seg[last]);
+    // The last group of eight overlaps the one before instead of running past
+    // the window; places tried twice cost only time.
+    for (std::size_t c = 0;; c = std::min(c + 8, starts - 8)) {
+        std::uint64_t marks = zero_bytes(Fold::fold8(load8(text + c + first)) ^ want_first) &
+                              zero_bytes(Fold::fold8(load8(text + c + last)) ^ want_last);
+        while (marks != 0) {
+            const std::size_t k = first_marked(marks);
+            if (run_matches<Fold>(text + c + k, seg, m))
+                return c + k;
+            marks = unmark(marks, k);
+        }
+        if (c == starts - 8)
+            return npos;
+    }
+}
+
+// Longer segments, out of line so that the short path stays light.
+template <class Fold>
+STRMATCH_NOINLINE std::size_t find_long(const byte *text, std::size_t n, const byte *seg, std::size_t m) {
     if (std::memchr(seg, '?', m) != nullptr)
         return find_with_wildcards<Fold>(text, n, seg, m);
     if (m > n)
@@ -255,10 +422,9 @@ std::size_t find_segment(const byte *text, std::size_t n, const byte *seg, std::
     return TwoWay<Fold>(seg, m).find(text, n);
 }
 
-const char *skip_stars(const char *p) {
-    while (*p == '*')
-        ++p;
-    return p;
+template <class Fold>
+std::size_t find_segment(const byte *text, std::size_t n, const byte *seg, std::size_t m) {
+    return m <= kShortSegment ? find_short<Fold>(text, n, seg, m) : find_long<Fold>(text, n, seg, m);
 }
 
 // The pattern is a head, middle segments and a tail, separated by runs of
@@ -272,29 +438,36 @@ const char *skip_stars(const char *p) {
 // by the star before it and lengthens the one after it, and every later
 // segment still fits where it was. So one left-to-right pass decides, with no
 // recursion, no allocation and no backtracking into earlier stars.
-template <class Fold> int match(const char *subject, const char *pattern) {
-    const std::size_t head_len = std::strcspn(pattern, "*");
-    const byte *s = bytes(subject);
-    if (!prefix_matches<Fold>(s, bytes(pattern), head_len))
-        return 0;
-    if (pattern[head_len] == '\0')
-        return s[head_len] == '\0';
-    s += head_len;
+template <class Fold> STRMATCH_NOINLINE int match_stars(const byte *s, const byte *p);
 
-    const char *first_star = pattern + head_len;
-    const char *tail = std::strrchr(first_star, '*') + 1;
-    const std::size_t tail_len = std::strlen(tail);
-    const char *segment = skip_stars(first_star);
+template <class Fold> int match(const char *subject, const char *pattern) {
+    const byte *s = bytes(subject);
+    const byte *p = bytes(pattern);
+    const std::size_t head_len = match_head<Fold>(s, p);
+    if (head_len == npos)
+        return 0;
+    if (p[head_len] == '\0')
+        return s[head_len] == '\0';
+    return match_stars<Fold>(s + head_len, p + head_len);
+}
+
+// The rest of the pattern, from its first star, against the rest of the
+// subject. Kept out of line: a mismatch in the head, the commonest outcome,
+// then returns without paying for the registers this part needs.
+template <class Fold> int match_stars(const byte *s, const byte *p) {
+    const byte *tail = last_star(p) + 1;
+    const byte *segment = skip_stars(p);
+    const std::size_t tail_len = length(tail);
     if (segment == tail && tail_len == 0)
         return 1; // a closing star takes whatever is left, unread
 
-    const std::size_t n = std::strlen(reinterpret_cast<const char *>(s));
-    if (n < tail_len || !run_matches<Fold>(s + n - tail_len, bytes(tail), tail_len))
+    const std::size_t n = length(s);
+    if (n < tail_len || !run_matches<Fold>(s + n - tail_len, tail, tail_len))
         return 0;
     const std::size_t limit = n - tail_len;
     for (std::size_t pos = 0; segment != tail;) {
-        const std::size_t len = std::strcspn(segment, "*");
-        const std::size_t found = find_segment<Fold>(s + pos, limit - pos, bytes(segment), len);
+        const std::size_t len = span_to_star(segment);
+        const std::size_t found = find_segment<Fold>(s + pos, limit - pos, segment, len);
         if (found == npos)
             return 0;
         pos += found + len;

@@ -1,0 +1,239 @@
+// strmatch against its peers, on the same inputs in the same run.
+//
+// Benchmarks are named  everyday/<pattern>/<matcher>  (time for the whole
+// list of names, with the count in the counter "calls") and
+// <workload>/<matcher>/<n>  (time for one call on a subject of n bytes).
+//
+// Before a matcher is timed on an input, one call is made in a child process
+// that is stopped after a second: a matcher that exceeds it (or crashes, as
+// std::regex does when its recursion overflows the stack) is given up at that
+// size and every larger one, and its answer must agree with strmatch's.
+
+#include "peers.h"
+
+#include <benchmark/benchmark.h>
+
+#include <csignal>
+#include <cstdio>
+#include <functional>
+#include <map>
+#include <random>
+#include <string>
+#include <sys/wait.h>
+#include <unistd.h>
+#include <vector>
+
+namespace {
+
+using peers::Kind;
+
+struct Input {
+    std::string subject;
+    std::string pattern;
+};
+
+// ---------------------------------------------------------------- probing
+
+enum class Verdict { Agrees, Disagrees, TooSlow, Crashed };
+
+const char *describe(Verdict v) {
+    switch (v) {
+    case Verdict::Agrees:
+        return "agrees";
+    case Verdict::Disagrees:
+        return "gave up: its answer differs from strmatch's";
+    case Verdict::TooSlow:
+        return "gave up: one call takes over a second";
+    case Verdict::Crashed:
+        return "gave up: it crashed";
+    }
+    return "?";
+}
+
+// Runs `answer` once in a child process that an alarm stops after a second,
+// and compares what it returns with `expected`.
+Verdict probe(const std::function<int()> &answer, int expected) {
+    std::fflush(nullptr);
+    const pid_t pid = fork();
+    if (pid == 0) {
+        alarm(1);
+        _exit(answer());
+    }
+    int status = 0;
+    waitpid(pid, &status, 0);
+    if (WIFSIGNALED(status))
+        return WTERMSIG(status) == SIGALRM ? Verdict::TooSlow : Verdict::Crashed;
+    if (!WIFEXITED(status))
+        return Verdict::Crashed;
+    return WEXITSTATUS(status) == expected ? Verdict::Agrees : Verdict::Disagrees;
+}
+
+// Once a matcher is given up on a workload, larger sizes are not tried.
+std::map<std::string, std::string> &given_up() {
+    static std::map<std::string, std::string> reasons;
+    return reasons;
+}
+
+// -------------------------------------------------------------- workloads
+
+std::string repeat(const std::string &piece, std::size_t times) {
+    std::string out;
+    out.reserve(piece.size() * times);
+    for (std::size_t i = 0; i < times; ++i)
+        out += piece;
+    return out;
+}
+
+// Alternating case, for the folding matchers.
+std::string mixed_case(std::string s) {
+    for (std::size_t i = 0; i < s.size(); i += 2)
+        if (s[i] >= 'a' && s[i] <= 'z')
+            s[i] = static_cast<char>(s[i] - 32);
+    return s;
+}
+
+struct Workload {
+    const char *name;
+    std::function<Input(std::size_t)> make;
+};
+
+const std::vector<Workload> &workloads() {
+    static const std::vector<Workload> list{
+        {"a_star_k8_b", [](std::size_t n) { return Input{std::string(n, 'a'), repeat("a*", 8) + "b"}; }},
+        {"star_half_b_star",
+         [](std::size_t n) { return Input{std::string(n, 'a'), "*" + std::string(n / 2, 'a') + "b*"}; }},
+        {"star_half_b", [](std::size_t n) { return Input{std::string(n, 'a'), "*" + std::string(n / 2, 'a') + "b"}; }},
+        {"stars_n4_b", [](std::size_t n) { return Input{std::string(n, 'a'), repeat("*a", n / 4 - 1) + "*b"}; }},
+        {"star_aq_n4_b_star",
+         [](std::size_t n) { return Input{std::string(n, 'a'), "*" + repeat("a?", n / 4) + "b*"}; }},
+        {"literal_equal", [](std::size_t n) { return Input{std::string(n, 'a'), std::string(n, 'a')}; }},
+        {"literal_last_differs",
+         [](std::size_t n) { return Input{std::string(n, 'a'), std::string(n - 1, 'a') + "b"}; }},
+        {"x_star", [](std::size_t n) { return Input{std::string(n, 'a'), "x*"}; }},
+    };
+    return list;
+}
+
+const std::vector<std::size_t> kSizes{16, 64, 256, 1024, 4096, 16384, 65536};
+
+// The first time a series (a workload for one matcher) reaches a size, one
+// call is probed; a failure gives the series up from that size on.
+void probe_once(const std::string &series, std::size_t n, Kind kind, bool fold, const Input &input) {
+    static std::map<std::string, bool> probed;
+    bool &done = probed[series + "/" + std::to_string(n)];
+    if (done || !peers::answers(kind) || given_up().count(series) != 0)
+        return;
+    done = true;
+    const int expected = peers::prepare(Kind::Strmatch, fold, input.pattern)->match(input.subject.c_str());
+    const Verdict v =
+        probe([&] { return peers::prepare(kind, fold, input.pattern)->match(input.subject.c_str()); }, expected);
+    if (v == Verdict::Agrees)
+        return;
+    given_up()[series] = std::string(describe(v)) + " at n=" + std::to_string(n);
+    std::fprintf(stderr, "%s: %s\n", series.c_str(), given_up()[series].c_str());
+}
+
+void run_adversarial(benchmark::State &state, const std::string &series, std::size_t n, Kind kind, bool fold,
+                     const Input &input) {
+    probe_once(series, n, kind, fold, input);
+    const auto reason = given_up().find(series);
+    if (reason != given_up().end()) {
+        state.SkipWithError(reason->second.c_str());
+        return;
+    }
+    const auto matcher = peers::prepare(kind, fold, input.pattern);
+    const char *subject = input.subject.c_str();
+    for (auto _ : state)
+        benchmark::DoNotOptimize(matcher->match(subject));
+}
+
+void register_adversarial() {
+    for (bool fold : {false, true}) {
+        for (const Workload &w : workloads()) {
+            if (fold && std::string(w.name) == "x_star")
+                continue; // the first byte decides: nothing to fold
+            for (Kind kind : peers::all_kinds()) {
+                const std::string series = std::string(fold ? "folded_" : "") + w.name + "/" + peers::name(kind, fold);
+                for (std::size_t n : kSizes) {
+                    Input input = w.make(n);
+                    if (fold)
+                        input.subject = mixed_case(input.subject);
+                    benchmark::RegisterBenchmark((series + "/" + std::to_string(n)).c_str(),
+                                                 [=](benchmark::State &state) {
+                                                     run_adversarial(state, series, n, kind, fold, input);
+                                                 });
+                }
+            }
+        }
+    }
+}
+
+// ---------------------------------------------------------------- everyday
+
+// A deterministic list of file and path names of the kinds a file manager,
+// a build tool or a shell meets.
+std::vector<std::string> everyday_names(bool mixed) {
+    static const char *const dirs[] = {"", "src/", "include/", "tests/", "docs/", "build/lib/", "usr/share/doc/",
+                                       "third_party/zlib/", "home/user/projects/app/"};
+    static const char *const stems[] = {"main", "util", "parser", "lexer", "config", "readme", "notes", "index",
+                                        "libssl", "libc", "libstdc++", "test_util", "string_test", "abc_tool",
+                                        "Makefile", "CMakeLists", "changelog", "draft-2", "a", "image0042"};
+    static const char *const exts[] = {"", ".c", ".cpp", ".h", ".txt", ".md", ".so", ".so.3", ".so.1.1",
+                                       ".o", ".tar.gz", ".json", ".py", ".log"};
+    std::mt19937 rng(42);
+    std::vector<std::string> names;
+    for (int i = 0; i < 4000; ++i) {
+        std::string name = std::string(dirs[rng() % 9]) + stems[rng() % 20] + exts[rng() % 14];
+        if (rng() % 8 == 0)
+            name = stems[rng() % 20]; // bare names, some of them exactly five bytes or "Makefile"
+        if (mixed)
+            for (char &c : name)
+                if (c >= 'a' && c <= 'z' && rng() % 3 == 0)
+                    c = static_cast<char>(c - 32);
+        names.push_back(name);
+    }
+    return names;
+}
+
+const char *const kEverydayPatterns[] = {"*.txt", "lib*.so*", "*test*", "?????", "Makefile", "*a*b*c*"};
+
+void register_everyday() {
+    for (bool fold : {false, true}) {
+        const std::vector<std::string> names = everyday_names(fold);
+        for (const char *pattern : kEverydayPatterns) {
+            const auto ours = peers::prepare(Kind::Strmatch, fold, pattern);
+            std::vector<int> expected;
+            for (const std::string &n : names)
+                expected.push_back(ours->match(n.c_str()));
+            for (Kind kind : peers::all_kinds()) {
+                const std::string full = std::string("everyday/") + pattern + "/" + peers::name(kind, fold);
+                benchmark::RegisterBenchmark(full.c_str(), [=](benchmark::State &state) {
+                    auto matcher = peers::prepare(kind, fold, pattern);
+                    for (std::size_t i = 0; peers::answers(kind) && i < names.size(); ++i) {
+                        if (matcher->match(names[i].c_str()) != expected[i]) {
+                            state.SkipWithError(describe(Verdict::Disagrees));
+                            return;
+                        }
+                    }
+                    for (auto _ : state)
+                        for (const std::string &n : names)
+                            benchmark::DoNotOptimize(matcher->match(n.c_str()));
+                    state.counters["calls"] = static_cast<double>(names.size());
+                });
+            }
+        }
+    }
+}
+
+} // namespace
+
+int main(int argc, char **argv) {
+    register_everyday();
+    register_adversarial();
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+        return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
