@@ -5,10 +5,15 @@
 #include <cstdint>
 #include <cstring>
 
+// The short paths are inlined into their callers and the long ones kept out
+// of line, so that short inputs, the common case, run through a few
+// straight-line loops.
 #if defined(__GNUC__)
 #define STRMATCH_NOINLINE __attribute__((noinline))
+#define STRMATCH_INLINE inline __attribute__((always_inline))
 #else
 #define STRMATCH_NOINLINE
+#define STRMATCH_INLINE inline
 #endif
 
 namespace {
@@ -62,31 +67,40 @@ std::uint64_t load8(const byte *p) {
     return word;
 }
 
-// Offset of the first (lowest-addressed) marked byte in a nonzero mask from
-// zero_bytes: a bit scan where the byte order is known, else a plain loop.
-std::size_t first_marked(std::uint64_t mask) {
+// Marks from zero_bytes, visited from the lowest address up. Where the byte
+// order is known, byte i of a loaded word is bits 8i to 8i+7 and a bit scan
+// finds it; elsewhere the word is taken apart byte by byte.
 #if defined(__GNUC__) && defined(__BYTE_ORDER__) && __BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__
-    return static_cast<std::size_t>(__builtin_ctzll(mask)) / 8;
-#elif defined(__GNUC__) && defined(__BYTE_ORDER__) && __BYTE_ORDER__ == __ORDER_BIG_ENDIAN__
-    return static_cast<std::size_t>(__builtin_clzll(mask)) / 8;
+std::size_t first_mark(std::uint64_t marks) { return static_cast<std::size_t>(__builtin_ctzll(marks)) / 8; }
+std::uint64_t drop_first_mark(std::uint64_t marks) { return marks & (marks - 1); }
+std::uint64_t marks_before(std::uint64_t marks, std::size_t count) {
+    return count >= 8 ? marks : marks & ((std::uint64_t{1} << (8 * count)) - 1);
+}
 #else
-    byte b[sizeof mask];
-    std::memcpy(b, &mask, sizeof mask);
+std::size_t first_mark(std::uint64_t marks) {
+    byte b[sizeof marks];
+    std::memcpy(b, &marks, sizeof marks);
     std::size_t i = 0;
     while (b[i] == 0)
         ++i;
     return i;
+}
+std::uint64_t drop_first_mark(std::uint64_t marks) {
+    byte b[sizeof marks];
+    std::memcpy(b, &marks, sizeof marks);
+    b[first_mark(marks)] = 0;
+    std::memcpy(&marks, b, sizeof marks);
+    return marks;
+}
+std::uint64_t marks_before(std::uint64_t marks, std::size_t count) {
+    byte b[sizeof marks];
+    std::memcpy(b, &marks, sizeof marks);
+    for (std::size_t i = count; i < sizeof marks; ++i)
+        b[i] = 0;
+    std::memcpy(&marks, b, sizeof marks);
+    return marks;
+}
 #endif
-}
-
-// Clears the mark of the byte at `offset`.
-std::uint64_t unmark(std::uint64_t mask, std::size_t offset) {
-    byte b[sizeof mask];
-    std::memcpy(b, &mask, sizeof mask);
-    b[offset] = 0;
-    std::memcpy(&mask, b, sizeof mask);
-    return mask;
-}
 
 const byte *bytes(const char *s) { return reinterpret_cast<const byte *>(s); }
 
@@ -102,8 +116,16 @@ template <class Fold> byte mismatch(byte sc, byte pc) {
 // Compares `len` pattern elements with subject bytes that are known to exist.
 // Whole blocks are checked without an early exit so that the compiler can use
 // vector compares; a mismatch still ends the work at the next block boundary.
-template <class Fold> bool run_matches(const byte *s, const byte *p, std::size_t len) {
-    constexpr std::size_t kBlock = 32;
+constexpr std::size_t kBlock = 32;
+
+template <class Fold> bool short_run_matches(const byte *s, const byte *p, std::size_t len) {
+    for (std::size_t i = 0; i < len; ++i)
+        if (mismatch<Fold>(s[i], p[i]) != 0)
+            return false;
+    return true;
+}
+
+template <class Fold> STRMATCH_NOINLINE bool long_run_matches(const byte *s, const byte *p, std::size_t len) {
     for (; len >= kBlock; s += kBlock, p += kBlock, len -= kBlock) {
         byte bad = 0;
         for (std::size_t i = 0; i < kBlock; ++i)
@@ -111,10 +133,11 @@ template <class Fold> bool run_matches(const byte *s, const byte *p, std::size_t
         if (bad != 0)
             return false;
     }
-    for (std::size_t i = 0; i < len; ++i)
-        if (mismatch<Fold>(s[i], p[i]) != 0)
-            return false;
-    return true;
+    return short_run_matches<Fold>(s, p, len);
+}
+
+template <class Fold> STRMATCH_INLINE bool run_matches(const byte *s, const byte *p, std::size_t len) {
+    return len < kBlock ? short_run_matches<Fold>(s, p, len) : long_run_matches<Fold>(s, p, len);
 }
 
 // As run_matches, for a subject whose length is not known yet. Each chunk is
@@ -141,9 +164,9 @@ template <class Fold> bool long_prefix_matches(const byte *s, const byte *p, std
 // scans take over.
 constexpr std::size_t kShortScan = 32;
 
-// Length of a string, or of its run up to the first star, or its last star.
 std::size_t length(const byte *s) { return std::strlen(reinterpret_cast<const char *>(s)); }
 
+// Length of the run up to the first star or the end.
 std::size_t span_to_star(const byte *p) {
     for (std::size_t i = 0; i < kShortScan; ++i)
         if (p[i] == '*' || p[i] == '\0')
@@ -151,16 +174,25 @@ std::size_t span_to_star(const byte *p) {
     return kShortScan + std::strcspn(reinterpret_cast<const char *>(p + kShortScan), "*");
 }
 
-const byte *last_star(const byte *from_star) {
-    const byte *last = from_star;
-    for (std::size_t i = 0; i < kShortScan; ++i) {
-        if (from_star[i] == '\0')
-            return last;
-        if (from_star[i] == '*')
-            last = from_star + i;
-    }
-    const char *later = std::strrchr(reinterpret_cast<const char *>(from_star + kShortScan), '*');
-    return later != nullptr ? bytes(later) : last;
+// Length of a middle segment: a star is known to follow it, so only stars
+// need looking for, and only up to `most` bytes.
+STRMATCH_INLINE std::size_t segment_length(const byte *seg, std::size_t most) {
+    for (std::size_t i = 0; i < kShortScan; ++i)
+        if (seg[i] == '*')
+            return i;
+    return kShortScan + static_cast<std::size_t>(
+                            bytes(static_cast<const char *>(std::memchr(seg + kShortScan, '*', most - kShortScan))) -
+                            (seg + kShortScan));
+}
+
+// Start of the pattern's tail, what follows its last star, given the
+// pattern's end: found by walking back over the tail, which is short in most
+// patterns, or else by a forward scan from the first star.
+STRMATCH_INLINE const byte *find_tail(const byte *first_star, const byte *end) {
+    for (const byte *t = end; t > end - kShortScan; --t)
+        if (t[-1] == '*')
+            return t;
+    return bytes(std::strrchr(reinterpret_cast<const char *>(first_star), '*')) + 1;
 }
 
 const byte *skip_stars(const byte *p) {
@@ -169,29 +201,41 @@ const byte *skip_stars(const byte *p) {
     return p;
 }
 
-// The rest of a long head, out of line so that short heads pay nothing for
-// it: its length, or npos on a mismatch.
-template <class Fold> STRMATCH_NOINLINE std::size_t match_long_head(const byte *s, const byte *p) {
+template <class Fold> STRMATCH_NOINLINE int match_stars(const byte *s, const byte *p);
+
+// A head longer than a short scan, from where the short loop stopped: the
+// rest is compared with the vectorised routines, then the match goes on as
+// for a short head.
+template <class Fold> STRMATCH_NOINLINE int match_long_head(const byte *s, const byte *p) {
     const std::size_t len = span_to_star(p);
-    return long_prefix_matches<Fold>(s, p, len) ? len : npos;
+    if (!long_prefix_matches<Fold>(s, p, len))
+        return 0;
+    return p[len] == '\0' ? s[len] == '\0' : match_stars<Fold>(s + len, p + len);
 }
 
 // Matches the pattern's head, up to its first star or its end, at the start
-// of the subject; returns its length, or npos on a mismatch. The loop tests
-// each pattern byte as it goes, so a mismatch in the first byte costs one
-// comparison. A literal never equals the subject's NUL, so only '?' needs a
-// check for the subject's end.
-template <class Fold> std::size_t match_head(const byte *s, const byte *p) {
+// of the subject, and hands on the rest. The loop compares first and looks
+// at what kind of pattern byte it has only when the bytes differ, so a
+// mismatch in the first byte costs a few instructions, and every other way
+// out is a tail call, so the commonest outcomes need no stack frame.
+template <class Fold> int match(const char *subject, const char *pattern) {
+    const byte *s = bytes(subject);
+    const byte *p = bytes(pattern);
     for (std::size_t i = 0;; ++i) {
         const byte pc = p[i];
-        if (pc == '*' || pc == '\0')
-            return i;
-        if (i == kShortScan) {
-            const std::size_t rest = match_long_head<Fold>(s + i, p + i);
-            return rest == npos ? npos : i + rest;
+        const byte sc = s[i]; // readable: every byte before it matched a literal or '?'
+        if (Fold::fold(sc) != Fold::fold(pc)) {
+            if (pc == '*')
+                return match_stars<Fold>(s + i, p + i);
+            if (pc != '?' || sc == '\0')
+                return 0; // a literal, or the pattern's end, that differs
+        } else if (pc == '*') {
+            return match_stars<Fold>(s + i, p + i);
+        } else if (pc == '\0') {
+            return 1; // both ended together
         }
-        if (pc == '?' ? s[i] == '\0' : Fold::fold(s[i]) != Fold::fold(pc))
-            return npos;
+        if (i == kShortScan)
+            return match_long_head<Fold>(s + i + 1, p + i + 1);
     }
 }
 
@@ -376,7 +420,7 @@ std::size_t find_with_wildcards(const byte *text, std::size_t n, const byte *seg
 constexpr std::size_t kShortSegment = 8;
 
 template <class Fold>
-std::size_t find_short(const byte *text, std::size_t n, const byte *seg, std::size_t m) {
+STRMATCH_INLINE std::size_t find_short(const byte *text, std::size_t n, const byte *seg, std::size_t m) {
     if (m > n)
         return npos;
     std::size_t first = 0;
@@ -388,7 +432,7 @@ std::size_t find_short(const byte *text, std::size_t n, const byte *seg, std::si
     while (seg[last] == '?')
         --last;
     const std::size_t starts = n - m + 1;
-    if (starts < 8) {
+    if (n < last + 8) { // too short for a word at the last probe
         for (std::size_t c = 0; c < starts; ++c)
             if (run_matches<Fold>(text + c, seg, m))
                 return c;
@@ -396,20 +440,19 @@ std::size_t find_short(const byte *text, std::size_t n, const byte *seg, std::si
     }
     const std::uint64_t want_first = kOnes * Fold::fold(seg[first]);
     const std::uint64_t want_last = kOnes * Fold::fold(seg[last]);
-    // The last group of eight overlaps the one before instead of running past
-    // the window; places tried twice cost only time.
-    for (std::size_t c = 0;; c = std::min(c + 8, starts - 8)) {
-        std::uint64_t marks = zero_bytes(Fold::fold8(load8(text + c + first)) ^ want_first) &
-                              zero_bytes(Fold::fold8(load8(text + c + last)) ^ want_last);
-        while (marks != 0) {
-            const std::size_t k = first_marked(marks);
-            if (run_matches<Fold>(text + c + k, seg, m))
-                return c + k;
-            marks = unmark(marks, k);
+    for (std::size_t c = 0; c < starts; c += 8) {
+        // The last group is moved back to end with the text; the places it
+        // tries again have failed already.
+        const std::size_t at = std::min(c, n - last - 8);
+        std::uint64_t marks = zero_bytes(Fold::fold8(load8(text + at + first)) ^ want_first) &
+                              zero_bytes(Fold::fold8(load8(text + at + last)) ^ want_last);
+        for (marks = marks_before(marks, starts - at); marks != 0; marks = drop_first_mark(marks)) {
+            const std::size_t k = first_mark(marks);
+            if (m == 1 || run_matches<Fold>(text + at + k, seg, m)) // one byte: the mark is the match
+                return at + k;
         }
-        if (c == starts - 8)
-            return npos;
     }
+    return npos;
 }
 
 // Longer segments, out of line so that the short path stays light.
@@ -428,9 +471,9 @@ std::size_t find_segment(const byte *text, std::size_t n, const byte *seg, std::
 }
 
 // The pattern is a head, middle segments and a tail, separated by runs of
-// '*'. Without a star it must account for the subject byte by byte. With
-// stars, the head must match at the subject's start and the tail at its end,
-// and the middle segments must appear in order, without overlap, in between.
+// '*'. The head has matched at the subject's start (see match); here the tail
+// must match at the subject's end, and the middle segments must appear in
+// order, without overlap, in between.
 //
 // Each middle segment is taken at its leftmost place after the previous one,
 // and no star is ever revisited. That choice is always safe: given any match,
@@ -438,26 +481,11 @@ std::size_t find_segment(const byte *text, std::size_t n, const byte *seg, std::
 // by the star before it and lengthens the one after it, and every later
 // segment still fits where it was. So one left-to-right pass decides, with no
 // recursion, no allocation and no backtracking into earlier stars.
-template <class Fold> STRMATCH_NOINLINE int match_stars(const byte *s, const byte *p);
-
-template <class Fold> int match(const char *subject, const char *pattern) {
-    const byte *s = bytes(subject);
-    const byte *p = bytes(pattern);
-    const std::size_t head_len = match_head<Fold>(s, p);
-    if (head_len == npos)
-        return 0;
-    if (p[head_len] == '\0')
-        return s[head_len] == '\0';
-    return match_stars<Fold>(s + head_len, p + head_len);
-}
-
-// The rest of the pattern, from its first star, against the rest of the
-// subject. Kept out of line: a mismatch in the head, the commonest outcome,
-// then returns without paying for the registers this part needs.
 template <class Fold> int match_stars(const byte *s, const byte *p) {
-    const byte *tail = last_star(p) + 1;
+    const byte *end = p + length(p);
+    const byte *tail = find_tail(p, end);
+    const std::size_t tail_len = static_cast<std::size_t>(end - tail);
     const byte *segment = skip_stars(p);
-    const std::size_t tail_len = length(tail);
     if (segment == tail && tail_len == 0)
         return 1; // a closing star takes whatever is left, unread
 
@@ -466,7 +494,7 @@ template <class Fold> int match_stars(const byte *s, const byte *p) {
         return 0;
     const std::size_t limit = n - tail_len;
     for (std::size_t pos = 0; segment != tail;) {
-        const std::size_t len = span_to_star(segment);
+        const std::size_t len = segment_length(segment, static_cast<std::size_t>(tail - segment));
         const std::size_t found = find_segment<Fold>(s + pos, limit - pos, segment, len);
         if (found == npos)
             return 0;
