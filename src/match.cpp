@@ -19,6 +19,16 @@
 namespace {
 
 using byte = unsigned char;
+
+// GCC and Clang offer vector types that map onto whatever SIMD registers the
+// target has; long compares use them, other compilers get the byte loop.
+#if defined(__GNUC__)
+#define STRMATCH_VECTORS 1
+typedef byte Vec __attribute__((vector_size(16)));
+Vec splat(byte c) { return Vec{} + c; }
+#else
+#define STRMATCH_VECTORS 0
+#endif
 constexpr std::size_t npos = static_cast<std::size_t>(-1);
 
 // The two matchers differ only in how a byte is normalised before it is
@@ -27,6 +37,9 @@ constexpr std::size_t npos = static_cast<std::size_t>(-1);
 struct ExactFold {
     static byte fold(byte c) { return c; }
     static std::uint64_t fold8(std::uint64_t x) { return x; }
+#if STRMATCH_VECTORS
+    static Vec fold16(Vec v) { return v; }
+#endif
 };
 
 constexpr std::uint64_t kOnes = 0x0101010101010101u;
@@ -51,6 +64,13 @@ struct AsciiFold {
         const std::uint64_t lower = from_a & ~past_z & ~x & kHighBits;
         return x - (lower >> 2);
     }
+
+#if STRMATCH_VECTORS
+    static Vec fold16(Vec v) {
+        const Vec lower = reinterpret_cast<Vec>(v - splat('a') < splat(26));
+        return v - (lower & splat(0x20));
+    }
+#endif
 };
 
 // 0x80 in each byte of the word that is zero, and nothing elsewhere: the
@@ -116,7 +136,7 @@ template <class Fold> byte mismatch(byte sc, byte pc) {
 // Compares `len` pattern elements with subject bytes that are known to exist.
 // Whole blocks are checked without an early exit so that the compiler can use
 // vector compares; a mismatch still ends the work at the next block boundary.
-constexpr std::size_t kBlock = 32;
+constexpr std::size_t kBlock = 64;
 
 template <class Fold> bool short_run_matches(const byte *s, const byte *p, std::size_t len) {
     for (std::size_t i = 0; i < len; ++i)
@@ -125,14 +145,26 @@ template <class Fold> bool short_run_matches(const byte *s, const byte *p, std::
     return true;
 }
 
+// Long runs are compared a block at a time with vector operations, without
+// an early exit inside the block; a block costs one test at its end.
 template <class Fold> STRMATCH_NOINLINE bool long_run_matches(const byte *s, const byte *p, std::size_t len) {
+#if STRMATCH_VECTORS
     for (; len >= kBlock; s += kBlock, p += kBlock, len -= kBlock) {
-        byte bad = 0;
-        for (std::size_t i = 0; i < kBlock; ++i)
-            bad = static_cast<byte>(bad | mismatch<Fold>(s[i], p[i]));
-        if (bad != 0)
+        Vec bad{};
+        for (std::size_t j = 0; j < kBlock; j += sizeof(Vec)) {
+            Vec sv;
+            Vec pv;
+            std::memcpy(&sv, s + j, sizeof sv);
+            std::memcpy(&pv, p + j, sizeof pv);
+            const Vec literal = ~reinterpret_cast<Vec>(pv == splat('?'));
+            bad |= (Fold::fold16(sv) ^ Fold::fold16(pv)) & literal;
+        }
+        std::uint64_t halves[2];
+        std::memcpy(halves, &bad, sizeof halves);
+        if ((halves[0] | halves[1]) != 0)
             return false;
     }
+#endif
     return short_run_matches<Fold>(s, p, len);
 }
 
@@ -171,7 +203,11 @@ std::size_t span_to_star(const byte *p) {
     for (std::size_t i = 0; i < kShortScan; ++i)
         if (p[i] == '*' || p[i] == '\0')
             return i;
-    return kShortScan + std::strcspn(reinterpret_cast<const char *>(p + kShortScan), "*");
+    // strchr and strlen are vectorised in common C libraries; strcspn often is
+    // not specialised for a single byte.
+    const char *rest = reinterpret_cast<const char *>(p + kShortScan);
+    const char *star = std::strchr(rest, '*');
+    return kShortScan + (star != nullptr ? static_cast<std::size_t>(star - rest) : std::strlen(rest));
 }
 
 // Length of a middle segment: a star is known to follow it, so only stars
