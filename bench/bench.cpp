@@ -99,17 +99,38 @@ struct Workload {
 
 const std::vector<Workload> &workloads() {
     static const std::vector<Workload> list{
-        {"a_star_k8_b", [](std::size_t n) { return Input{std::string(n, 'a'), repeat("a*", 8) + "b"}; }},
+        {"a_star_k8_b",
+         [](std::size_t n) {
+             return Input{std::string(n, 'a'), repeat("a*", 8) + "b"};
+         }},
         {"star_half_b_star",
-         [](std::size_t n) { return Input{std::string(n, 'a'), "*" + std::string(n / 2, 'a') + "b*"}; }},
-        {"star_half_b", [](std::size_t n) { return Input{std::string(n, 'a'), "*" + std::string(n / 2, 'a') + "b"}; }},
-        {"stars_n4_b", [](std::size_t n) { return Input{std::string(n, 'a'), repeat("*a", n / 4 - 1) + "*b"}; }},
+         [](std::size_t n) {
+             return Input{std::string(n, 'a'), "*" + std::string(n / 2, 'a') + "b*"};
+         }},
+        {"star_half_b",
+         [](std::size_t n) {
+             return Input{std::string(n, 'a'), "*" + std::string(n / 2, 'a') + "b"};
+         }},
+        {"stars_n4_b",
+         [](std::size_t n) {
+             return Input{std::string(n, 'a'), repeat("*a", n / 4 - 1) + "*b"};
+         }},
         {"star_aq_n4_b_star",
-         [](std::size_t n) { return Input{std::string(n, 'a'), "*" + repeat("a?", n / 4) + "b*"}; }},
-        {"literal_equal", [](std::size_t n) { return Input{std::string(n, 'a'), std::string(n, 'a')}; }},
+         [](std::size_t n) {
+             return Input{std::string(n, 'a'), "*" + repeat("a?", n / 4) + "b*"};
+         }},
+        {"literal_equal",
+         [](std::size_t n) {
+             return Input{std::string(n, 'a'), std::string(n, 'a')};
+         }},
         {"literal_last_differs",
-         [](std::size_t n) { return Input{std::string(n, 'a'), std::string(n - 1, 'a') + "b"}; }},
-        {"x_star", [](std::size_t n) { return Input{std::string(n, 'a'), "x*"}; }},
+         [](std::size_t n) {
+             return Input{std::string(n, 'a'), std::string(n - 1, 'a') + "b"};
+         }},
+        {"x_star",
+         [](std::size_t n) {
+             return Input{std::string(n, 'a'), "x*"};
+         }},
     };
     return list;
 }
@@ -158,10 +179,9 @@ void register_adversarial() {
                     Input input = w.make(n);
                     if (fold)
                         input.subject = mixed_case(input.subject);
-                    benchmark::RegisterBenchmark((series + "/" + std::to_string(n)).c_str(),
-                                                 [=](benchmark::State &state) {
-                                                     run_adversarial(state, series, n, kind, fold, input);
-                                                 });
+                    benchmark::RegisterBenchmark(
+                        (series + "/" + std::to_string(n)).c_str(),
+                        [=](benchmark::State &state) { run_adversarial(state, series, n, kind, fold, input); });
                 }
             }
         }
@@ -173,13 +193,21 @@ void register_adversarial() {
 // A deterministic list of file and path names of the kinds a file manager,
 // a build tool or a shell meets.
 std::vector<std::string> everyday_names(bool mixed) {
-    static const char *const dirs[] = {"", "src/", "include/", "tests/", "docs/", "build/lib/", "usr/share/doc/",
-                                       "third_party/zlib/", "home/user/projects/app/"};
-    static const char *const stems[] = {"main", "util", "parser", "lexer", "config", "readme", "notes", "index",
-                                        "libssl", "libc", "libstdc++", "test_util", "string_test", "abc_tool",
-                                        "Makefile", "CMakeLists", "changelog", "draft-2", "a", "image0042"};
-    static const char *const exts[] = {"", ".c", ".cpp", ".h", ".txt", ".md", ".so", ".so.3", ".so.1.1",
-                                       ".o", ".tar.gz", ".json", ".py", ".log"};
+    static const char *const dirs[] = {"",
+                                       "src/",
+                                       "include/",
+                                       "tests/",
+                                       "docs/",
+                                       "build/lib/",
+                                       "usr/share/doc/",
+                                       "third_party/zlib/",
+                                       "home/user/projects/app/"};
+    static const char *const stems[] = {"main",       "util",      "parser",      "lexer",    "config",
+                                        "readme",     "notes",     "index",       "libssl",   "libc",
+                                        "libstdc++",  "test_util", "string_test", "abc_tool", "Makefile",
+                                        "CMakeLists", "changelog", "draft-2",     "a",        "image0042"};
+    static const char *const exts[] = {"",      ".c",      ".cpp", ".h",      ".txt",  ".md", ".so",
+                                       ".so.3", ".so.1.1", ".o",   ".tar.gz", ".json", ".py", ".log"};
     std::mt19937 rng(42);
     std::vector<std::string> names;
     for (int i = 0; i < 4000; ++i) {

@@ -17,9 +17,7 @@ namespace {
 class Fnmatch final : public Matcher {
   public:
     Fnmatch(bool fold, std::string pattern) : flags_(fold ? FNM_CASEFOLD : 0), pattern_(std::move(pattern)) {}
-    int match(const char *subject) const override {
-        return fnmatch(pattern_.c_str(), subject, flags_) == 0 ? 1 : 0;
-    }
+    int match(const char *subject) const override { return fnmatch(pattern_.c_str(), subject, flags_) == 0 ? 1 : 0; }
 
   private:
     int flags_;

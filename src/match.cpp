@@ -50,9 +50,7 @@ struct AsciiFold {
     // into one comparison and keeps the function branch-free, so the block
     // compare below still vectorises. Deliberately not toupper(): a locale
     // must never pair bytes above 0x7F.
-    static byte fold(byte c) {
-        return static_cast<byte>(c - (static_cast<int>(static_cast<byte>(c - 'a') < 26) << 5));
-    }
+    static byte fold(byte c) { return static_cast<byte>(c - (static_cast<int>(static_cast<byte>(c - 'a') < 26) << 5)); }
 
     // Per byte of the word: adding to the low seven bits sets the high bit
     // exactly where they reach 'a' (or pass 'z'), without carries between
@@ -410,8 +408,7 @@ template <class Fold> class TwoWay {
 // vector compare. On ties the last piece is taken: with the check running left to
 // right, a rare byte at either end of the segment is then met early. Checks
 // that fail late at many places make the worst case O(n x m).
-template <class Fold>
-std::size_t find_with_wildcards(const byte *text, std::size_t n, const byte *seg, std::size_t m) {
+template <class Fold> std::size_t find_with_wildcards(const byte *text, std::size_t n, const byte *seg, std::size_t m) {
     if (m > n)
         return npos;
     std::size_t anchor = 0;
@@ -501,8 +498,7 @@ STRMATCH_NOINLINE std::size_t find_long(const byte *text, std::size_t n, const b
     return TwoWay<Fold>(seg, m).find(text, n);
 }
 
-template <class Fold>
-std::size_t find_segment(const byte *text, std::size_t n, const byte *seg, std::size_t m) {
+template <class Fold> std::size_t find_segment(const byte *text, std::size_t n, const byte *seg, std::size_t m) {
     return m <= kShortSegment ? find_short<Fold>(text, n, seg, m) : find_long<Fold>(text, n, seg, m);
 }
 
@@ -542,10 +538,6 @@ template <class Fold> int match_stars(const byte *s, const byte *p) {
 
 } // namespace
 
-extern "C" int strmatch(const char *str1, const char *str2) noexcept {
-    return match<ExactFold>(str1, str2);
-}
+extern "C" int strmatch(const char *str1, const char *str2) noexcept { return match<ExactFold>(str1, str2); }
 
-extern "C" int strmatchi(const char *str1, const char *str2) noexcept {
-    return match<AsciiFold>(str1, str2);
-}
+extern "C" int strmatchi(const char *str1, const char *str2) noexcept { return match<AsciiFold>(str1, str2); }

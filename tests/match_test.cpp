@@ -147,8 +147,7 @@ TEST(Equivalence, AllShortSubjectsAndPatterns) {
             const int folded = strmatchi(s.get(), p.get());
             if (exact == oracle::strmatch(s.get(), p.get()) && folded == oracle::strmatchi(s.get(), p.get()))
                 continue;
-            ADD_FAILURE() << "subject '" << s.get() << "' pattern '" << p.get() << "': " << exact << " "
-                          << folded;
+            ADD_FAILURE() << "subject '" << s.get() << "' pattern '" << p.get() << "': " << exact << " " << folded;
             ASSERT_LT(++failures, 20u);
         }
     }
@@ -230,7 +229,6 @@ TEST(Equivalence, RandomLongerInputsWithFewStarRuns) {
             << "subject '" << subject << "' pattern '" << pattern << "'";
     }
 }
-
 
 // Inputs at the size of the largest single command-line argument, beyond the
 // oracle's reach, with answers that are clear by construction.

@@ -15,8 +15,7 @@ inline unsigned char upper(unsigned char c) {
     return c >= 'a' && c <= 'z' ? static_cast<unsigned char>(c - 'a' + 'A') : c;
 }
 
-template <unsigned char (*Fold)(unsigned char)>
-int procedure(const unsigned char *s, const unsigned char *p) {
+template <unsigned char (*Fold)(unsigned char)> int procedure(const unsigned char *s, const unsigned char *p) {
     for (;;) {
         if (*p == '\0')
             return *s == '\0';

@@ -1,0 +1,41 @@
+#!/usr/bin/env bash
+# Installs a built strmatch into a temporary prefix and builds and runs three
+# consumers: a C program found through pkg-config, a C++ program found
+# through find_package, and a project that adds strmatch as a subdirectory.
+# usage: run.sh BUILD_DIR SOURCE_DIR
+set -euo pipefail
+build=$1
+source=$2
+here=$(cd "$(dirname "$0")" && pwd)
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+prefix=$work/prefix
+expected="1 0 1"
+
+fail() { echo "FAIL: $*" >&2; exit 1; }
+same() { [ "$1" = "$2" ] || fail "$3: expected '$2', got '$1'"; }
+
+cmake --install "$build" --prefix "$prefix" >/dev/null
+
+same "$("$prefix/bin/strmatch" abc 'A*')" $'strmatch:0\nstrmatchi:1' "installed tool"
+for page in man1/strmatch.1 man3/strmatch.3; do
+    [ -f "$prefix/share/man/$page" ] || fail "man page $page not installed"
+done
+[ -f "$prefix/include/strmatch/match.h" ] || fail "header not installed as strmatch/match.h"
+
+pc=$(find "$prefix" -name strmatch.pc)
+[ -n "$pc" ] || fail "strmatch.pc not installed"
+flags=$(PKG_CONFIG_PATH=$(dirname "$pc") pkg-config --cflags --libs strmatch)
+# shellcheck disable=SC2086 # the flags are words
+cc -std=c99 -Wall -Wextra -Wpedantic -Werror "$here/consumer.c" $flags -o "$work/c_consumer"
+same "$("$work/c_consumer")" "$expected" "C consumer (pkg-config)"
+
+cmake -S "$here/cxx" -B "$work/cxx" -DCMAKE_PREFIX_PATH="$prefix" >/dev/null
+cmake --build "$work/cxx" >/dev/null
+same "$("$work/cxx/consumer")" "$expected" "C++ consumer (find_package)"
+
+cmake -S "$here/subdir" -B "$work/subdir" -DSTRMATCH_SOURCE_DIR="$source" >/dev/null
+cmake --build "$work/subdir" >/dev/null
+same "$("$work/subdir/consumer")" "$expected" "C++ consumer (add_subdirectory)"
+
+echo "install test passed"
