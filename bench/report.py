@@ -196,7 +196,7 @@ def main():
     out = ["# Benchmark results", ""]
     out.append(f"Machine: {cpu_model()}, {context.get('num_cpus', '?')} cores at "
                f"{context.get('mhz_per_cpu', '?')} MHz; run pinned to one core; {context.get('date', '')}.")
-    out.append("Medians of 7 repetitions. Reproduce with `bench/run.sh`.")
+    out.append("Medians of 9 repetitions, interleaved at random. Reproduce with `bench/run.sh`.")
     out.append("")
     out.append("## Everyday names")
     out.append("")

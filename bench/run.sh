@@ -25,12 +25,15 @@ fi
 cmake -S . -B build-bench -DCMAKE_BUILD_TYPE=Release -DSTRMATCH_BUILD_TESTS=OFF >/dev/null
 cmake --build build-bench -j "$(nproc)" --target strmatch_bench
 
-# One core, many short repetitions: the medians are what the report uses.
+# One core, many short repetitions run in random order so that a slow spell
+# of the machine spreads over all matchers; the medians are what the report
+# uses.
 pin=()
 command -v taskset >/dev/null && pin=(taskset -c "$(($(nproc) - 1))")
 mkdir -p docs
 "${pin[@]}" build-bench/bench/strmatch_bench \
-    --benchmark_repetitions=7 --benchmark_report_aggregates_only=true --benchmark_min_time=0.05 \
+    --benchmark_repetitions=9 --benchmark_enable_random_interleaving=true \
+    --benchmark_report_aggregates_only=true --benchmark_min_time=0.05 \
     --benchmark_out=docs/benchmark.json --benchmark_out_format=json "$@"
 
 python3 bench/report.py docs/benchmark.json docs/benchmark.md docs/scaling.gp

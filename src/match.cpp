@@ -402,49 +402,6 @@ template <class Fold> class TwoWay {
     bool periodic_ = false;
 };
 
-// Leftmost place of a segment that holds '?'. It can only stand where its
-// longest literal piece (the anchor) stands, so one linear pass lists the
-// anchor's places and the rest of the segment is checked at each, with the
-// vector compare. On ties the last piece is taken: with the check running left to
-// right, a rare byte at either end of the segment is then met early. Checks
-// that fail late at many places make the worst case O(n x m).
-template <class Fold> std::size_t find_with_wildcards(const byte *text, std::size_t n, const byte *seg, std::size_t m) {
-    if (m > n)
-        return npos;
-    std::size_t anchor = 0;
-    std::size_t anchor_len = 0;
-    for (std::size_t i = 0; i < m;) {
-        if (seg[i] == '?') {
-            ++i;
-            continue;
-        }
-        std::size_t end = i;
-        while (end < m && seg[end] != '?')
-            ++end;
-        if (end - i >= anchor_len) {
-            anchor = i;
-            anchor_len = end - i;
-        }
-        i = end;
-    }
-    if (anchor_len == 0)
-        return 0; // only '?': any m bytes will do
-    // Segment starts c in [0, n - m] put the anchor at text + anchor + c.
-    const TwoWay<Fold> search(seg + anchor, anchor_len);
-    const byte *anchors = text + anchor;
-    const std::size_t span = n - m + anchor_len;
-    typename TwoWay<Fold>::Cursor cursor;
-    for (;;) {
-        const std::size_t start = search.next(anchors, span, cursor);
-        if (start == npos)
-            return npos;
-        const std::size_t rest = anchor + anchor_len; // the anchor itself is known to match
-        if (run_matches<Fold>(text + start, seg, anchor) &&
-            run_matches<Fold>(text + start + rest, seg + rest, m - rest))
-            return start;
-    }
-}
-
 // A short segment is looked for eight places at a time: a place is a
 // candidate when the segment's first and last literal bytes are both found
 // at their offsets from it, and only candidates are compared in full. Few
@@ -486,6 +443,61 @@ STRMATCH_INLINE std::size_t find_short(const byte *text, std::size_t n, const by
         }
     }
     return npos;
+}
+
+// Leftmost place of a segment that holds '?'. It can only stand where its
+// longest literal piece (the anchor) stands, so the anchor's places are
+// listed in order with the linear-time searches for '?'-free segments, and
+// the rest of the segment is checked at each. On ties the last piece is
+// taken: with the check running left to right, a rare byte at either end of
+// the segment is then met early. Checks that fail late at many places make
+// the worst case O(n x m).
+template <class Fold> std::size_t find_with_wildcards(const byte *text, std::size_t n, const byte *seg, std::size_t m) {
+    if (m > n)
+        return npos;
+    std::size_t anchor = 0;
+    std::size_t anchor_len = 0;
+    for (std::size_t i = 0; i < m;) {
+        if (seg[i] == '?') {
+            ++i;
+            continue;
+        }
+        std::size_t end = i;
+        while (end < m && seg[end] != '?')
+            ++end;
+        if (end - i >= anchor_len) {
+            anchor = i;
+            anchor_len = end - i;
+        }
+        i = end;
+    }
+    if (anchor_len == 0)
+        return 0; // only '?': any m bytes will do
+    // Segment starts c in [0, n - m] put the anchor at text + anchor + c.
+    const byte *anchors = text + anchor;
+    const std::size_t span = n - m + anchor_len;
+    const std::size_t rest = anchor + anchor_len; // the anchor itself is known to match
+    const auto fits = [&](std::size_t start) {
+        return run_matches<Fold>(text + start, seg, anchor) &&
+               run_matches<Fold>(text + start + rest, seg + rest, m - rest);
+    };
+    if (anchor_len <= kShortSegment) {
+        for (std::size_t from = 0;; ++from) {
+            const std::size_t found = find_short<Fold>(anchors + from, span - from, seg + anchor, anchor_len);
+            if (found == npos)
+                return npos;
+            from += found;
+            if (fits(from))
+                return from;
+        }
+    }
+    const TwoWay<Fold> search(seg + anchor, anchor_len);
+    typename TwoWay<Fold>::Cursor cursor;
+    for (;;) {
+        const std::size_t start = search.next(anchors, span, cursor);
+        if (start == npos || fits(start))
+            return start;
+    }
 }
 
 // Longer segments, out of line so that the short path stays light.
