@@ -68,10 +68,22 @@ Verdict probe(const std::function<int()> &answer, int expected) {
     return WEXITSTATUS(status) == expected ? Verdict::Agrees : Verdict::Disagrees;
 }
 
-// Once a matcher is given up on a workload, larger sizes are not tried.
-std::map<std::string, std::string> &given_up() {
-    static std::map<std::string, std::string> reasons;
-    return reasons;
+// Once a matcher is given up on a workload at some size, that size and the
+// larger ones are not tried. Repetitions may run in any order, so the
+// smallest failing size found so far is kept.
+struct GiveUp {
+    std::size_t from;
+    std::string reason;
+};
+
+std::map<std::string, GiveUp> &given_up() {
+    static std::map<std::string, GiveUp> series;
+    return series;
+}
+
+const GiveUp *given_up_at(const std::string &series, std::size_t n) {
+    const auto found = given_up().find(series);
+    return found != given_up().end() && n >= found->second.from ? &found->second : nullptr;
 }
 
 // -------------------------------------------------------------- workloads
@@ -142,7 +154,7 @@ const std::vector<std::size_t> kSizes{16, 64, 256, 1024, 4096, 16384, 65536};
 void probe_once(const std::string &series, std::size_t n, Kind kind, bool fold, const Input &input) {
     static std::map<std::string, bool> probed;
     bool &done = probed[series + "/" + std::to_string(n)];
-    if (done || !peers::answers(kind) || given_up().count(series) != 0)
+    if (done || !peers::answers(kind) || given_up_at(series, n) != nullptr)
         return;
     done = true;
     const int expected = peers::prepare(Kind::Strmatch, fold, input.pattern)->match(input.subject.c_str());
@@ -150,16 +162,15 @@ void probe_once(const std::string &series, std::size_t n, Kind kind, bool fold, 
         probe([&] { return peers::prepare(kind, fold, input.pattern)->match(input.subject.c_str()); }, expected);
     if (v == Verdict::Agrees)
         return;
-    given_up()[series] = std::string(describe(v)) + " at n=" + std::to_string(n);
-    std::fprintf(stderr, "%s: %s\n", series.c_str(), given_up()[series].c_str());
+    given_up()[series] = {n, std::string(describe(v)) + " at n=" + std::to_string(n)};
+    std::fprintf(stderr, "%s: %s\n", series.c_str(), given_up()[series].reason.c_str());
 }
 
 void run_adversarial(benchmark::State &state, const std::string &series, std::size_t n, Kind kind, bool fold,
                      const Input &input) {
     probe_once(series, n, kind, fold, input);
-    const auto reason = given_up().find(series);
-    if (reason != given_up().end()) {
-        state.SkipWithError(reason->second.c_str());
+    if (const GiveUp *g = given_up_at(series, n)) {
+        state.SkipWithError(g->reason.c_str());
         return;
     }
     const auto matcher = peers::prepare(kind, fold, input.pattern);

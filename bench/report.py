@@ -7,6 +7,7 @@ usage: report.py benchmark.json report.md scaling.gp
 import json
 import math
 import platform
+import re
 import sys
 from collections import defaultdict
 
@@ -37,7 +38,9 @@ def load(path):
     for b in data["benchmarks"]:
         name = b.get("run_name", b["name"])
         if b.get("error_occurred"):
-            errors[name] = b.get("error_message", "error")
+            message = b.get("error_message", "error")
+            if name not in errors or given_up_size(message) < given_up_size(errors[name]):
+                errors[name] = message
         elif b.get("aggregate_name", "median") == "median":
             ns = to_ns(b)
             if name.startswith("everyday/"):
@@ -110,6 +113,11 @@ def everyday(medians, out):
     return figures
 
 
+def given_up_size(message):
+    match = re.search(r"at n=(\d+)", message)
+    return int(match.group(1)) if match else 0
+
+
 def sizes_of(medians, series):
     found = []
     for name, ns in medians.items():
@@ -127,7 +135,8 @@ def adversarial(medians, errors, out):
         for matcher in [ours_name] + PEERS:
             series = f"{workload}/{matcher}"
             points = dict(sizes_of(medians, series))
-            gave_up = next((msg for name, msg in errors.items() if name.startswith(series + "/")), None)
+            gave_up = min((msg for name, msg in errors.items() if name.startswith(series + "/")),
+                          key=given_up_size, default=None)
             cells = [fmt(points.get(n)) for n in (16, 256, 4096, 65536)]
             growth = f"{points[65536] / points[4096]:.1f}" if 65536 in points and 4096 in points else "-"
             if gave_up:
