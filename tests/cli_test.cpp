@@ -79,11 +79,31 @@ struct CliCase {
     int status;
 };
 
-const CliCase kCases[] = {
+void expect_run(const CliCase &c) {
+    const ToolRun run = run_tool(c.args);
+    EXPECT_EQ(run.out, c.out) << c.name;
+    EXPECT_EQ(run.err, "") << c.name;
+    EXPECT_EQ(run.status, c.status) << c.name;
+}
+
+// The usage text shows the name the tool was started under. A program may
+// also be started with no arguments at all, not even its name (some kernels
+// then give it an empty one). Kept apart from the other cases: under valgrind
+// the name is valgrind's, and it cannot start a program with no arguments.
+const CliCase kUsageCases[] = {
     {"no argument", {"strmatch"}, "strmatch str1 str2", 2},
     {"one argument", {"strmatch", "abc"}, "strmatch str1 str2", 2},
     {"name as invoked", {"./bin/x", "abc"}, "./bin/x str1 str2", 2},
+    {"empty name", {"", "abc"}, "strmatch str1 str2", 2},
     {"empty argument vector", {}, "strmatch str1 str2", 2},
+};
+
+TEST(CliUsage, NameAndNoNewline) {
+    for (const CliCase &c : kUsageCases)
+        expect_run(c);
+}
+
+const CliCase kCases[] = {
     {"case differs", {"strmatch", "abc", "A*"}, "strmatch:0\nstrmatchi:1\n", 0},
     {"both match", {"strmatch", "mississippi", "m*iss*ppi"}, "strmatch:1\nstrmatchi:1\n", 0},
     {"neither matches", {"strmatch", "abc", "*d"}, "strmatch:0\nstrmatchi:0\n", 0},
@@ -95,12 +115,8 @@ const CliCase kCases[] = {
 };
 
 TEST(Cli, OutputAndExitStatus) {
-    for (const CliCase &c : kCases) {
-        const ToolRun run = run_tool(c.args);
-        EXPECT_EQ(run.out, c.out) << c.name;
-        EXPECT_EQ(run.err, "") << c.name;
-        EXPECT_EQ(run.status, c.status) << c.name;
-    }
+    for (const CliCase &c : kCases)
+        expect_run(c);
 }
 
 TEST(Cli, UnwritableStdoutIsAnError) {
