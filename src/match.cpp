@@ -209,14 +209,13 @@ std::size_t span_to_star(const byte *p) {
 }
 
 // Length of a middle segment: a star is known to follow it, so only stars
-// need looking for, and only up to `most` bytes.
-STRMATCH_INLINE std::size_t segment_length(const byte *seg, std::size_t most) {
-    for (std::size_t i = 0; i < kShortScan; ++i)
-        if (seg[i] == '*')
-            return i;
-    return kShortScan + static_cast<std::size_t>(
-                            bytes(static_cast<const char *>(std::memchr(seg + kShortScan, '*', most - kShortScan))) -
-                            (seg + kShortScan));
+// need looking for. A plain loop: the search that follows reads the segment
+// at least once more anyway.
+STRMATCH_INLINE std::size_t segment_length(const byte *seg) {
+    std::size_t len = 0;
+    while (seg[len] != '*')
+        ++len;
+    return len;
 }
 
 // Start of the pattern's tail, what follows its last star, given the
@@ -402,11 +401,12 @@ template <class Fold> class TwoWay {
     bool periodic_ = false;
 };
 
-// A short segment is looked for eight places at a time: a place is a
+// A short segment is looked for many places at a time: a place is a
 // candidate when the segment's first and last literal bytes are both found
-// at their offsets from it, and only candidates are compared in full. Few
-// branches per subject byte and none of the set-up of the searches below;
-// the comparison per candidate is bounded by the segment's short length.
+// at their offsets from it, and only candidates are compared in full. Sixteen
+// places go to a vector and eight to a word, so there are few branches per
+// subject byte and none of the set-up of the searches below; the comparison
+// per candidate is bounded by the segment's short length.
 constexpr std::size_t kShortSegment = 8;
 
 template <class Fold>
@@ -422,26 +422,58 @@ STRMATCH_INLINE std::size_t find_short(const byte *text, std::size_t n, const by
     while (seg[last] == '?')
         --last;
     const std::size_t starts = n - m + 1;
-    if (n < last + 8) { // too short for a word at the last probe
-        for (std::size_t c = 0; c < starts; ++c)
-            if (run_matches<Fold>(text + c, seg, m))
-                return c;
-        return npos;
-    }
-    const std::uint64_t want_first = kOnes * Fold::fold(seg[first]);
-    const std::uint64_t want_last = kOnes * Fold::fold(seg[last]);
-    for (std::size_t c = 0; c < starts; c += 8) {
-        // The last group is moved back to end with the text; the places it
-        // tries again have failed already.
-        const std::size_t at = std::min(c, n - last - 8);
-        std::uint64_t marks = zero_bytes(Fold::fold8(load8(text + at + first)) ^ want_first) &
-                              zero_bytes(Fold::fold8(load8(text + at + last)) ^ want_last);
+
+    // The candidates among the eight places from `at` on, marked as by
+    // zero_bytes, in order; places past the last start are left out.
+    const auto try_marks = [&](std::uint64_t marks, std::size_t at) {
         for (marks = marks_before(marks, starts - at); marks != 0; marks = drop_first_mark(marks)) {
             const std::size_t k = first_mark(marks);
             if (m == 1 || run_matches<Fold>(text + at + k, seg, m)) // one byte: the mark is the match
                 return at + k;
         }
+        return npos;
+    };
+    // Groups of places: the last group is moved back to end with the text,
+    // and the places it tries again have failed already.
+#if STRMATCH_VECTORS
+    if (n >= last + sizeof(Vec)) {
+        const Vec want_first = splat(Fold::fold(seg[first]));
+        const Vec want_last = splat(Fold::fold(seg[last]));
+        for (std::size_t c = 0; c < starts; c += sizeof(Vec)) {
+            const std::size_t at = std::min(c, n - last - sizeof(Vec));
+            Vec at_first;
+            Vec at_last;
+            std::memcpy(&at_first, text + at + first, sizeof at_first);
+            std::memcpy(&at_last, text + at + last, sizeof at_last);
+            const Vec hits = reinterpret_cast<Vec>(Fold::fold16(at_first) == want_first) &
+                             reinterpret_cast<Vec>(Fold::fold16(at_last) == want_last);
+            std::uint64_t halves[2];
+            std::memcpy(halves, &hits, sizeof halves);
+            std::size_t found = try_marks(halves[0] & kHighBits, at);
+            if (found == npos && starts - at > 8)
+                found = try_marks(halves[1] & kHighBits, at + 8);
+            if (found != npos)
+                return found;
+        }
+        return npos;
     }
+#endif
+    if (n >= last + 8) {
+        const std::uint64_t want_first = kOnes * Fold::fold(seg[first]);
+        const std::uint64_t want_last = kOnes * Fold::fold(seg[last]);
+        for (std::size_t c = 0; c < starts; c += 8) {
+            const std::size_t at = std::min(c, n - last - 8);
+            const std::size_t found = try_marks(zero_bytes(Fold::fold8(load8(text + at + first)) ^ want_first) &
+                                                    zero_bytes(Fold::fold8(load8(text + at + last)) ^ want_last),
+                                                at);
+            if (found != npos)
+                return found;
+        }
+        return npos;
+    }
+    for (std::size_t c = 0; c < starts; ++c) // too short for a word at the last probe
+        if (run_matches<Fold>(text + c, seg, m))
+            return c;
     return npos;
 }
 
@@ -538,7 +570,7 @@ template <class Fold> int match_stars(const byte *s, const byte *p) {
         return 0;
     const std::size_t limit = n - tail_len;
     for (std::size_t pos = 0; segment != tail;) {
-        const std::size_t len = segment_length(segment, static_cast<std::size_t>(tail - segment));
+        const std::size_t len = segment_length(segment);
         const std::size_t found = find_segment<Fold>(s + pos, limit - pos, segment, len);
         if (found == npos)
             return 0;
