@@ -257,13 +257,13 @@ template <class Fold> int match(const char *subject, const char *pattern) {
     for (std::size_t i = 0;; ++i) {
         const byte pc = p[i];
         const byte sc = s[i]; // readable: every byte before it matched a literal or '?'
-        if (Fold::fold(sc) != Fold::fold(pc)) {
-            if (pc == '*')
-                return match_stars<Fold>(s + i, p + i);
-            if (pc != '?' || sc == '\0')
-                return 0; // a literal, or the pattern's end, that differs
-        } else if (pc == '*') {
+        if (pc == '*')
             return match_stars<Fold>(s + i, p + i);
+        if (pc == '?') {
+            if (sc == '\0')
+                return 0;
+        } else if (Fold::fold(sc) != Fold::fold(pc)) {
+            return 0; // a literal, or the pattern's end, that differs
         } else if (pc == '\0') {
             return 1; // both ended together
         }
