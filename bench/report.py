@@ -164,14 +164,34 @@ def adversarial(medians, errors, out):
     return figures
 
 
+def summary(medians, errors, out):
+    out.append("| workload, n = 65536 | strmatch(i) | fnmatch | std::regex | classic loop | floor |")
+    out.append("|---|---|---|---|---|---|")
+    for workload, label in WORKLOADS + FOLDED:
+        ours_name = "strmatchi" if workload.startswith("folded_") else "strmatch"
+        cells = []
+        for matcher in [ours_name] + PEERS:
+            series = f"{workload}/{matcher}"
+            value = dict(sizes_of(medians, series)).get(65536)
+            if value is None:
+                gave_up = min((msg for name, msg in errors.items() if name.startswith(series + "/")),
+                              key=given_up_size, default=None)
+                cells.append(f"> 1 s from n={given_up_size(gave_up)}" if gave_up and "second" in gave_up
+                             else f"crashed from n={given_up_size(gave_up)}" if gave_up else "-")
+            else:
+                cells.append(fmt(value))
+        out.append(f"| {label} | " + " | ".join(cells) + " |")
+    out.append("")
+
+
 def gnuplot(medians, errors, path):
     panels = WORKLOADS + FOLDED
     cols = 4
     rows = (len(panels) + cols - 1) // cols
     lines = [
-        f"set terminal svg size {cols * 380},{rows * 300} dynamic font 'sans,10'",
+        f"set terminal svg size {cols * 380},{rows * 300} dynamic noenhanced font 'sans,10'",
         "set logscale xy",
-        "set format y '10^{%L}'",
+        "set format y '%.0e'",
         "set xlabel 'n (subject bytes)'",
         "set ylabel 'ns per call'",
         "set key top left font ',8'",
@@ -210,7 +230,10 @@ def main():
     out.append("## Everyday names")
     out.append("")
     figures = everyday(medians, out)
-    out.append("## Adversarial inputs")
+    out.append("## Adversarial inputs, at the largest size")
+    out.append("")
+    summary(medians, errors, out)
+    out.append("## Adversarial inputs, growth")
     out.append("")
     figures += adversarial(medians, errors, out)
     out.append("")
