@@ -23,6 +23,11 @@ for page in man1/strmatch.1 man3/strmatch.3; do
 done
 [ -f "$prefix/include/strmatch/match.h" ] || fail "header not installed as strmatch/match.h"
 
+# A consumer linked to a shared strmatch finds it the way its users' programs
+# would in a prefix of their own.
+libdir=$(dirname "$(find "$prefix" -name 'libstrmatch.*' | head -n 1)")
+export LD_LIBRARY_PATH="$libdir${LD_LIBRARY_PATH:+:$LD_LIBRARY_PATH}"
+
 pc=$(find "$prefix" -name strmatch.pc)
 [ -n "$pc" ] || fail "strmatch.pc not installed"
 flags=$(PKG_CONFIG_PATH=$(dirname "$pc") pkg-config --cflags --libs strmatch)
