@@ -47,9 +47,8 @@ constexpr std::uint64_t kHighBits = kOnes * 0x80;
 
 struct AsciiFold {
     // Only a-z move, 0x20 down to A-Z. The unsigned wrap turns the range test
-    // into one comparison and keeps the function branch-free, so the block
-    // compare below still vectorises. Deliberately not toupper(): a locale
-    // must never pair bytes above 0x7F.
+    // into one comparison and keeps the function free of branches.
+    // Deliberately not toupper(): a locale must never pair bytes above 0x7F.
     static byte fold(byte c) { return static_cast<byte>(c - (static_cast<int>(static_cast<byte>(c - 'a') < 26) << 5)); }
 
     // Per byte of the word: adding to the low seven bits sets the high bit
@@ -123,17 +122,15 @@ std::uint64_t marks_before(std::uint64_t marks, std::size_t count) {
 const byte *bytes(const char *s) { return reinterpret_cast<const byte *>(s); }
 
 // Nonzero when the pattern element `pc` (a literal or '?', never '*') does
-// not accept the subject byte `sc`. Written without branches for the same
-// reason as the fold.
+// not accept the subject byte `sc`; without branches, like the fold.
 template <class Fold> byte mismatch(byte sc, byte pc) {
     const byte differs = static_cast<byte>(Fold::fold(sc) ^ Fold::fold(pc));
     const byte literal = static_cast<byte>(-static_cast<int>(pc != '?'));
     return static_cast<byte>(differs & literal);
 }
 
-// Compares `len` pattern elements with subject bytes that are known to exist.
-// Whole blocks are checked without an early exit so that the compiler can use
-// vector compares; a mismatch still ends the work at the next block boundary.
+// Compares `len` pattern elements with subject bytes that are known to exist:
+// byte by byte when short, else in blocks of vector compares (below).
 constexpr std::size_t kBlock = 64;
 
 template <class Fold> bool short_run_matches(const byte *s, const byte *p, std::size_t len) {
@@ -222,7 +219,8 @@ STRMATCH_INLINE std::size_t segment_length(const byte *seg) {
 // pattern's end: found by walking back over the tail, which is short in most
 // patterns, or else by a forward scan from the first star.
 STRMATCH_INLINE const byte *find_tail(const byte *first_star, const byte *end) {
-    for (const byte *t = end; t > end - kShortScan; --t)
+    const byte *stop = end - std::min(kShortScan, static_cast<std::size_t>(end - first_star));
+    for (const byte *t = end; t > stop; --t)
         if (t[-1] == '*')
             return t;
     return bytes(std::strrchr(reinterpret_cast<const char *>(first_star), '*')) + 1;
@@ -247,10 +245,10 @@ template <class Fold> STRMATCH_NOINLINE int match_long_head(const byte *s, const
 }
 
 // Matches the pattern's head, up to its first star or its end, at the start
-// of the subject, and hands on the rest. The loop compares first and looks
-// at what kind of pattern byte it has only when the bytes differ, so a
-// mismatch in the first byte costs a few instructions, and every other way
-// out is a tail call, so the commonest outcomes need no stack frame.
+// of the subject, and hands on the rest. The loop tests each pattern byte as
+// it goes, so a mismatch in the first byte costs a few instructions, and
+// every other way out is a tail call, so the commonest outcomes need no stack
+// frame.
 template <class Fold> int match(const char *subject, const char *pattern) {
     const byte *s = bytes(subject);
     const byte *p = bytes(pattern);
