@@ -36,6 +36,7 @@ constexpr std::size_t npos = static_cast<std::size_t>(-1);
 // fold8 does the same to eight bytes packed in a word.
 struct ExactFold {
     static byte fold(byte c) { return c; }
+    static bool same(byte a, byte b) { return a == b; }
     static std::uint64_t fold8(std::uint64_t x) { return x; }
 #if STRMATCH_VECTORS
     static Vec fold16(Vec v) { return v; }
@@ -50,6 +51,13 @@ struct AsciiFold {
     // into one comparison and keeps the function free of branches.
     // Deliberately not toupper(): a locale must never pair bytes above 0x7F.
     static byte fold(byte c) { return static_cast<byte>(c - (static_cast<int>(static_cast<byte>(c - 'a') < 26) << 5)); }
+
+    // fold(a) == fold(b), in fewer steps where bytes mostly differ: equal, or
+    // a letter and its other case, which differ in bit 0x20 alone.
+    static bool same(byte a, byte b) {
+        const byte x = static_cast<byte>(a ^ b);
+        return x == 0 || (x == 0x20 && static_cast<byte>((a | 0x20) - 'a') < 26);
+    }
 
     // Per byte of the word: adding to the low seven bits sets the high bit
     // exactly where they reach 'a' (or pass 'z'), without carries between
@@ -121,21 +129,13 @@ std::uint64_t marks_before(std::uint64_t marks, std::size_t count) {
 
 const byte *bytes(const char *s) { return reinterpret_cast<const byte *>(s); }
 
-// Nonzero when the pattern element `pc` (a literal or '?', never '*') does
-// not accept the subject byte `sc`; without branches, like the fold.
-template <class Fold> byte mismatch(byte sc, byte pc) {
-    const byte differs = static_cast<byte>(Fold::fold(sc) ^ Fold::fold(pc));
-    const byte literal = static_cast<byte>(-static_cast<int>(pc != '?'));
-    return static_cast<byte>(differs & literal);
-}
-
 // Compares `len` pattern elements with subject bytes that are known to exist:
 // byte by byte when short, else in blocks of vector compares (below).
 constexpr std::size_t kBlock = 64;
 
 template <class Fold> bool short_run_matches(const byte *s, const byte *p, std::size_t len) {
     for (std::size_t i = 0; i < len; ++i)
-        if (mismatch<Fold>(s[i], p[i]) != 0)
+        if (p[i] != '?' && !Fold::same(s[i], p[i]))
             return false;
     return true;
 }
@@ -260,7 +260,7 @@ template <class Fold> int match(const char *subject, const char *pattern) {
         if (pc == '?') {
             if (sc == '\0')
                 return 0;
-        } else if (Fold::fold(sc) != Fold::fold(pc)) {
+        } else if (!Fold::same(sc, pc)) {
             return 0; // a literal, or the pattern's end, that differs
         } else if (pc == '\0') {
             return 1; // both ended together
@@ -306,7 +306,7 @@ template <class Fold> class TwoWay {
     }
 
   private:
-    static bool same(byte a, byte b) { return Fold::fold(a) == Fold::fold(b); }
+    static bool same(byte a, byte b) { return Fold::same(a, b); }
 
     static bool equal(const byte *a, const byte *b, std::size_t len) {
         for (std::size_t i = 0; i < len; ++i)

@@ -212,6 +212,41 @@ TEST(Equivalence, PeriodicSegmentsInBinaryText) {
     }
 }
 
+// Short segments are searched many places at a time, in groups that end
+// with the text; folding is done eight and sixteen bytes at once there. A
+// segment put at every place of texts of every length up to a few groups,
+// flanked by bytes that neighbour the letter ranges, or left out, checks the
+// groups' edges and the folding rule on those paths.
+TEST(Equivalence, ShortSegmentsAtEveryPlace) {
+    const std::string fillers = "az{`\xE1";
+    const char *const segments[] = {"[", "@", "\xC1", "z", "[a", "Z?z", "a?{z@"};
+    for (char filler : fillers) {
+        for (const std::string segment : segments) {
+            std::string inserted = segment;
+            for (char &c : inserted)
+                c = c == '?' ? 'x' : c;
+            std::string flipped = inserted;
+            for (char &c : flipped)
+                if ((c | 0x20) >= 'a' && (c | 0x20) <= 'z')
+                    c = static_cast<char>(c ^ 0x20);
+            for (std::size_t len = 0; len <= 64; ++len) {
+                for (std::size_t at = 0; at <= len + 1; ++at) {
+                    std::string subject(len, filler);
+                    if (at <= len) // at == len + 1: the segment is left out
+                        subject.insert(at, at % 2 == 0 ? inserted : flipped);
+                    for (const std::string &pattern : {"*" + segment + "*", "*" + segment + "*" + filler}) {
+                        const Results r = match_both(subject, pattern);
+                        ASSERT_EQ(r.exact, oracle::strmatch(subject.c_str(), pattern.c_str()))
+                            << "subject '" << subject << "' pattern '" << pattern << "'";
+                        ASSERT_EQ(r.folded, oracle::strmatchi(subject.c_str(), pattern.c_str()))
+                            << "subject '" << subject << "' pattern '" << pattern << "'";
+                    }
+                }
+            }
+        }
+    }
+}
+
 // Longer inputs than the exhaustive test reaches, across the sizes where the
 // matcher's compares work in blocks and chunks.
 TEST(Equivalence, RandomLongerInputsWithFewStarRuns) {
