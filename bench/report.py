@@ -118,6 +118,12 @@ def given_up_size(message):
     return int(match.group(1)) if match else 0
 
 
+def first_give_up(errors, series):
+    """The message for the smallest size at which the series was given up, or None."""
+    return min((msg for name, msg in errors.items() if name.startswith(series + "/")),
+               key=given_up_size, default=None)
+
+
 def sizes_of(medians, series):
     found = []
     for name, ns in medians.items():
@@ -135,8 +141,7 @@ def adversarial(medians, errors, out):
         for matcher in [ours_name] + PEERS:
             series = f"{workload}/{matcher}"
             points = dict(sizes_of(medians, series))
-            gave_up = min((msg for name, msg in errors.items() if name.startswith(series + "/")),
-                          key=given_up_size, default=None)
+            gave_up = first_give_up(errors, series)
             cells = [fmt(points.get(n)) for n in (16, 256, 4096, 65536)]
             growth = f"{points[65536] / points[4096]:.1f}" if 65536 in points and 4096 in points else "-"
             if gave_up:
@@ -174,8 +179,7 @@ def summary(medians, errors, out):
             series = f"{workload}/{matcher}"
             value = dict(sizes_of(medians, series)).get(65536)
             if value is None:
-                gave_up = min((msg for name, msg in errors.items() if name.startswith(series + "/")),
-                              key=given_up_size, default=None)
+                gave_up = first_give_up(errors, series)
                 cells.append(f"> 1 s from n={given_up_size(gave_up)}" if gave_up and "second" in gave_up
                              else f"crashed from n={given_up_size(gave_up)}" if gave_up else "-")
             else:

@@ -4,6 +4,7 @@
 // case-insensitive one; inputs small enough for the literal, recursive
 // procedure are checked against it as well.
 
+#include "heap_string.h"
 #include "match.h"
 #include "oracle.h"
 
@@ -11,17 +12,9 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <memory>
 #include <string>
 
 namespace {
-
-// Exact-size heap copy, so that AddressSanitizer sees a read past the NUL.
-std::unique_ptr<char[]> copy(const std::string &s) {
-    std::unique_ptr<char[]> out(new char[s.size() + 1]);
-    std::memcpy(out.get(), s.c_str(), s.size() + 1);
-    return out;
-}
 
 std::size_t star_runs(const std::string &pattern) {
     std::size_t runs = 0;
@@ -53,8 +46,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     std::string pattern = split != nullptr ? std::string(split + 1, end) : std::string();
     pattern.resize(std::strlen(pattern.c_str()));
 
-    const auto s = copy(subject);
-    const auto p = copy(pattern);
+    const HeapString s(subject);
+    const HeapString p(pattern);
     const int exact = strmatch(s.get(), p.get());
     const int folded = strmatchi(s.get(), p.get());
     require(exact == 0 || exact == 1, "strmatch returned neither 0 nor 1");

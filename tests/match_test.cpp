@@ -1,3 +1,4 @@
+#include "heap_string.h"
 #include "match.h"
 #include "oracle.h"
 
@@ -13,19 +14,6 @@
 #include <vector>
 
 namespace {
-
-// An exact-size heap copy of a string, NUL included: under AddressSanitizer
-// any read past the NUL lands outside the allocation and is reported.
-class HeapString {
-  public:
-    explicit HeapString(const std::string &s) : data_(new char[s.size() + 1]) {
-        std::memcpy(data_.get(), s.c_str(), s.size() + 1);
-    }
-    const char *get() const { return data_.get(); }
-
-  private:
-    std::unique_ptr<char[]> data_;
-};
 
 struct Results {
     int exact;
