@@ -1,20 +1,27 @@
 /*
  * strmatch: whole-string wildcard matching.
  *
- * In a pattern, '*' matches any run of characters (the empty run included),
- * '?' matches exactly one character, and every other byte matches only an
- * equal byte. There is no escape character and no character class; the
- * pattern must account for the whole subject.
+ * In a pattern, '*' matches any run of bytes (the empty run included), '?'
+ * matches exactly one byte, and every other byte matches only an equal byte.
+ * There is no escape character and no character class; the pattern must
+ * account for the whole subject.
  *
- * Both functions return 1 on a match and 0 otherwise. They read the two
- * NUL-terminated strings in place, never past their terminating NUL, keep no
- * state, allocate nothing and never recurse, so they are safe to call from
- * any thread and on hostile input. Time is linear in the lengths of the two
- * strings for patterns whose pieces between stars hold no '?', and at most
- * proportional to their product otherwise.
+ * Every function here returns 1 on a match and 0 otherwise, keeps no state,
+ * allocates nothing and never recurses, so it is safe to call from any
+ * thread and on hostile input. Each reads its strings in place: the
+ * NUL-terminated forms never past their NUL, the sized forms never outside
+ * [str, str + len).
+ *
+ * Time is linear in the lengths of subject and pattern for every pattern
+ * whose pieces between stars that hold '?' are at most 64 bytes long, and at
+ * most proportional to the product of the lengths otherwise. Space is
+ * constant: a few hundred bytes of stack, 2 KiB more while a piece with '?'
+ * of 9 to 64 bytes is searched.
  */
 #ifndef STRMATCH_MATCH_H
 #define STRMATCH_MATCH_H
+
+#include <stddef.h>
 
 #ifdef __cplusplus
 #define STRMATCH_NOEXCEPT noexcept
@@ -23,12 +30,58 @@ extern "C" {
 #define STRMATCH_NOEXCEPT
 #endif
 
-/* Case-sensitive: bytes compare by their unsigned value. */
+/* Case-sensitive: bytes compare by their unsigned value. str1 is the subject
+ * and str2 the pattern, both NUL-terminated. */
 int strmatch(const char *str1, const char *str2) STRMATCH_NOEXCEPT;
 
 /* Case-insensitive for the ASCII letters only: a-z and A-Z pair up, every
  * other byte (0x80-0xFF included) matches only itself, whatever the locale. */
 int strmatchi(const char *str1, const char *str2) STRMATCH_NOEXCEPT;
+
+/* strmatch and strmatchi on strings given by pointer and length: the subject
+ * str1[0, len1) and the pattern str2[0, len2). No terminator is needed and a
+ * NUL byte is an ordinary byte: as a literal it matches only a NUL, and '?'
+ * and '*' match it like any other byte. A null pointer is valid with a
+ * length of 0. On strings without NUL bytes the results are those of
+ * strmatch and strmatchi. Time and thread safety as above. Since 1.1.0. */
+int strnmatch(const char *str1, size_t len1, const char *str2, size_t len2) STRMATCH_NOEXCEPT;
+int strnmatchi(const char *str1, size_t len1, const char *str2, size_t len2) STRMATCH_NOEXCEPT;
+
+/* A pattern analysed once, to be matched against many subjects. The caller
+ * owns the storage (on the stack, in a struct, anywhere); the compiled form
+ * allocates nothing. Its size is part of the ABI and leaves room for later
+ * versions; its fields are private. Since 1.1.0. */
+typedef struct strmatch_pattern {
+    union {
+        unsigned char bytes[256];
+        void *align_pointer;
+        unsigned long long align_integer;
+    } private_;
+} strmatch_pattern;
+
+/* strmatch_compile flag: fold the ASCII letters, as strmatchi does. */
+#define STRMATCH_ICASE 1u
+
+/* Analyses pattern[0, len) (sized, as for strnmatch; a null pointer is valid
+ * with a length of 0) into *compiled and returns 0. Returns -1 when flags
+ * holds a bit other than STRMATCH_ICASE; *compiled is then left unusable, and
+ * strmatch_exec on it returns 0.
+ *
+ * Lifetime: the compiled form refers to the caller's pattern bytes; they must
+ * stay in place and unchanged for as long as it is used. Copying the struct
+ * copies that reference. It needs no clean-up. O(len) time, no allocation. */
+int strmatch_compile(strmatch_pattern *compiled, const char *pattern, size_t len, unsigned flags) STRMATCH_NOEXCEPT;
+
+/* Matches subject[0, len) (sized; a null pointer is valid with a length of 0)
+ * against a compiled pattern: the result of strnmatch, or of strnmatchi with
+ * STRMATCH_ICASE. The head and tail of the pattern, its shape and the plan
+ * of a single middle piece are kept, so the common shapes cost what their
+ * test costs: a literal or a pattern of '?' only is a length check (and one
+ * compare), "prefix*", "*suffix" and "prefix*suffix" one or two compares,
+ * "*word*" one substring search, and "*" alone reads nothing. Time as for
+ * strnmatch. It only reads *compiled, so many threads may match with one
+ * compiled pattern at once. */
+int strmatch_exec(const strmatch_pattern *compiled, const char *subject, size_t len) STRMATCH_NOEXCEPT;
 
 #ifdef __cplusplus
 }

@@ -1,0 +1,100 @@
+// The match, and the argument that it is right.
+//
+// A pattern is a head, middle segments and a tail, separated by runs of '*':
+//
+//     head * seg1 * seg2 * ... * segk * tail
+//
+// Any of them may be empty. The head must match at the subject's start and
+// the tail at its end; each middle segment must match somewhere between, in
+// order, without overlap. That is the whole of the match procedure: a '*'
+// absorbs any run, so all that matters is that the fixed pieces fit.
+//
+// Each middle segment is taken at its leftmost place after the previous one,
+// and no choice is ever revisited. That choice is always safe: given any
+// match, moving a segment left to its leftmost place only shortens the run
+// absorbed by the star before it and lengthens the one after it, and every
+// later segment still fits where it was. So one left-to-right pass decides,
+// with no recursion, no allocation and no backtracking into earlier stars.
+// Each search (search.h) is linear in the text it reads, and each reads only
+// from the end of the previous segment on, so the whole pass is linear
+// whenever every segment's search is.
+#ifndef STRMATCH_ALGORITHM_H
+#define STRMATCH_ALGORITHM_H
+
+#include "compare.h"
+#include "search.h"
+
+namespace strmatch_detail {
+
+// Length of a middle segment: a star is known to follow it.
+inline std::size_t segment_length(const byte *seg) {
+    std::size_t len = 0;
+    while (seg[len] != '*')
+        ++len;
+    return len;
+}
+
+// Past a run of stars, never beyond `stop`: the pattern's tail, which no star
+// follows.
+inline const byte *skip_stars(const byte *p, const byte *stop) {
+    while (p != stop && *p == '*')
+        ++p;
+    return p;
+}
+
+// The middle segments from `segment` up to `tail`, each at its leftmost place
+// in text[0, n), one after the other.
+template <class Fold> bool place_segments(const byte *text, std::size_t n, const byte *segment, const byte *tail) {
+    for (std::size_t pos = 0; segment != tail;) {
+        const std::size_t len = segment_length(segment);
+        const std::size_t found = find_segment<Fold>(text + pos, n - pos, segment, len);
+        if (found == npos)
+            return false;
+        pos += found + len;
+        segment = skip_stars(segment + len, tail);
+    }
+    return true;
+}
+
+// The subject s[0, n) against the pattern p[0, m) from its first star on
+// (p[0] is '*'), the head having matched already.
+template <class Fold> int match_stars(const byte *s, std::size_t n, const byte *p, std::size_t m) {
+    const std::size_t tail_at = last_star(p, m) + 1;
+    const byte *tail = p + tail_at;
+    const std::size_t tail_len = m - tail_at;
+    const byte *segment = skip_stars(p, tail);
+    if (segment == tail && tail_len == 0)
+        return 1; // a closing star takes whatever is left, unread
+    if (n < tail_len || !run_matches<Fold>(s + n - tail_len, tail, tail_len))
+        return 0;
+    return place_segments<Fold>(s, n - tail_len, segment, tail) ? 1 : 0;
+}
+
+// The whole match of s[0, n) against p[0, m). The head is compared as it is
+// read, so a mismatch in its first bytes costs a few instructions; a long
+// head is compared a block at a time.
+constexpr std::size_t kShortHead = 32;
+
+template <class Fold> int match_sized(const byte *s, std::size_t n, const byte *p, std::size_t m) {
+    const std::size_t short_part = m < kShortHead ? m : kShortHead;
+    for (std::size_t i = 0; i < short_part; ++i) {
+        const byte pc = p[i];
+        if (pc == '*')
+            return match_stars<Fold>(s + i, n - i, p + i, m - i);
+        if (i == n || (pc != '?' && !Fold::same(s[i], pc)))
+            return 0;
+    }
+    if (short_part == m)
+        return n == m ? 1 : 0;
+    const void *star = std::memchr(p, '*', m);
+    const std::size_t head = star != nullptr ? static_cast<std::size_t>(static_cast<const byte *>(star) - p) : m;
+    if (n < head || !run_matches<Fold>(s, p, head))
+        return 0;
+    if (head == m)
+        return n == m ? 1 : 0;
+    return match_stars<Fold>(s + head, n - head, p + head, m - head);
+}
+
+} // namespace strmatch_detail
+
+#endif

@@ -1,0 +1,119 @@
+// Compiled patterns: the analysis that every call of strnmatch does again
+// (where the head ends, where the tail starts, what shape the pattern has,
+// and the search plan of a single middle segment) done once, kept in the
+// caller's storage and reused by every match.
+#include "match.h"
+
+#include "algorithm.h"
+#include "api.h"
+
+#include <new>
+
+namespace strmatch_detail {
+namespace {
+
+enum class Shape : unsigned char {
+    Unusable = 0, // never compiled, or compiled with bad flags
+    Fixed,        // no star: a length check and a compare
+    Anything,     // stars only: matches every subject, reads nothing
+    Ends,         // head*tail: a compare at each end
+    OneSegment,   // head*segment*tail: the ends and one search
+    General,      // more middle segments, each searched in turn
+};
+
+struct Compiled {
+    const byte *pattern;
+    std::size_t len;
+    std::size_t head_len;   // the elements before the first star
+    std::size_t tail_start; // just past the last star
+    std::size_t segments;   // where the first middle segment starts
+    SegmentPlan segment;    // the plan of the only middle segment
+    Shape shape;
+    bool icase;
+    bool head_literal; // no '?' in the head
+    bool tail_literal; // no '?' in the tail
+};
+
+static_assert(sizeof(Compiled) <= sizeof(strmatch_pattern::private_), "the compiled form outgrew its storage");
+static_assert(alignof(Compiled) <= alignof(strmatch_pattern), "the compiled form needs a stricter alignment");
+
+bool holds_wildcard(const byte *p, std::size_t len) { return std::memchr(p, '?', len) != nullptr; }
+
+template <class Fold> void analyse(Compiled &c) {
+    const byte *p = c.pattern;
+    const void *star = std::memchr(p, '*', c.len);
+    c.head_len = star != nullptr ? static_cast<std::size_t>(static_cast<const byte *>(star) - p) : c.len;
+    c.head_literal = !holds_wildcard(p, c.head_len);
+    if (star == nullptr) {
+        c.shape = Shape::Fixed;
+        c.tail_start = c.len;
+        return;
+    }
+    c.tail_start = last_star(p, c.len) + 1;
+    c.tail_literal = !holds_wildcard(p + c.tail_start, c.len - c.tail_start);
+    const byte *tail = p + c.tail_start;
+    const byte *segment = skip_stars(p + c.head_len, tail);
+    c.segments = static_cast<std::size_t>(segment - p);
+    if (segment == tail) {
+        c.shape = c.head_len == 0 && c.tail_start == c.len ? Shape::Anything : Shape::Ends;
+        return;
+    }
+    const std::size_t len = segment_length(segment);
+    if (skip_stars(segment + len, tail) == tail) {
+        c.shape = Shape::OneSegment;
+        c.segment = plan_segment<Fold>(segment, len);
+        return;
+    }
+    c.shape = Shape::General;
+}
+
+template <class Fold> bool piece_matches(const byte *s, const byte *p, std::size_t len, bool literal) {
+    return literal ? literal_matches<Fold>(s, p, len) : run_matches<Fold>(s, p, len);
+}
+
+template <class Fold> int execute(const Compiled &c, const byte *s, std::size_t n) {
+    const byte *p = c.pattern;
+    if (c.shape == Shape::Fixed)
+        return n == c.len && piece_matches<Fold>(s, p, n, c.head_literal) ? 1 : 0;
+    if (c.shape == Shape::Anything)
+        return 1;
+    const std::size_t tail_len = c.len - c.tail_start;
+    if (n < c.head_len + tail_len || !piece_matches<Fold>(s, p, c.head_len, c.head_literal) ||
+        !piece_matches<Fold>(s + n - tail_len, p + c.tail_start, tail_len, c.tail_literal))
+        return 0;
+    if (c.shape == Shape::Ends)
+        return 1;
+    const byte *middle = s + c.head_len;
+    const std::size_t middle_len = n - c.head_len - tail_len;
+    if (c.shape == Shape::OneSegment)
+        return find_planned<Fold>(middle, middle_len, p + c.segments, c.segment) != npos ? 1 : 0;
+    return place_segments<Fold>(middle, middle_len, p + c.segments, p + c.tail_start) ? 1 : 0;
+}
+
+} // namespace
+} // namespace strmatch_detail
+
+using namespace strmatch_detail;
+
+STRMATCH_API int strmatch_compile(strmatch_pattern *compiled, const char *pattern, std::size_t len,
+                                  unsigned flags) noexcept {
+    Compiled *c = new (compiled->private_.bytes) Compiled{};
+    if ((flags & ~STRMATCH_ICASE) != 0)
+        return -1; // left Unusable
+    c->pattern = sized_bytes(pattern);
+    c->len = len;
+    c->icase = (flags & STRMATCH_ICASE) != 0;
+    if (c->icase)
+        analyse<AsciiFold>(*c);
+    else
+        analyse<ExactFold>(*c);
+    return 0;
+}
+
+STRMATCH_API int strmatch_exec(const strmatch_pattern *compiled, const char *subject, std::size_t len) noexcept {
+    const Compiled &c = *std::launder(reinterpret_cast<const Compiled *>(compiled->private_.bytes));
+    if (c.shape == Shape::Unusable)
+        return 0;
+    return c.icase ? execute<AsciiFold>(c, sized_bytes(subject), len)
+                   : execute<ExactFold>(c, sized_bytes(subject), len);
+}

@@ -1,0 +1,219 @@
+// Searches for a middle segment of the pattern: the leftmost place in a text
+// where a run of literals and '?' matches. All of them start with the same
+// filter: two literal bytes of the segment, the rarest by their rank, are
+// tested at their offsets at many places at once, and only the places that
+// pass are compared in full.
+//
+// - Short segments (up to kShortSegment bytes) are compared in full at every
+//   place that passes: the compare is bounded by the segment's length, so the
+//   search is linear however often the filter passes.
+// - Longer segments count the compare work against the places scanned. When
+//   the filter stops paying (its bytes occur everywhere, and the compares run
+//   long), the rest of the text goes to a search that is linear whatever the
+//   text: two-way for a segment without '?', a bit-parallel search for one
+//   with '?' of up to 64 bytes. Longer segments with '?' keep on with the
+//   filter, O(n x m) at worst.
+#ifndef STRMATCH_SEARCH_H
+#define STRMATCH_SEARCH_H
+
+#include "byte_rank.h"
+#include "compare.h"
+#include "fold.h"
+#include "two_way.h"
+
+namespace strmatch_detail {
+
+constexpr std::size_t kShortSegment = 8;
+constexpr std::size_t kBitParallelMax = 64;
+// Compare work a long segment may spend beyond twice the places scanned, so
+// that a full compare or two at the start never gives the filter up.
+constexpr std::size_t kFilterSlack = 64;
+
+// What the search needs to know of a segment, worked out once: its length,
+// whether it holds '?', and the two bytes of the filter (the same one twice
+// when the segment has a single literal; none when it is all '?').
+struct SegmentPlan {
+    std::size_t len = 0;
+    std::size_t first = 0;
+    std::size_t second = 0;
+    byte want_first = 0;
+    byte want_second = 0;
+    bool has_literal = false;
+    bool has_wildcard = false;
+};
+
+// The rarest literal byte, then the rarest whose folded value differs from
+// it (or, when every literal is the same byte, the one farthest from it).
+template <class Fold> SegmentPlan plan_segment(const byte *seg, std::size_t m) {
+    SegmentPlan plan;
+    plan.len = m;
+    unsigned best = ~0u;
+    for (std::size_t i = 0; i < m; ++i) {
+        if (seg[i] == '?') {
+            plan.has_wildcard = true;
+            continue;
+        }
+        const unsigned rank = byte_rank<Fold>(seg[i]);
+        if (rank < best) {
+            best = rank;
+            plan.first = i;
+        }
+    }
+    if (best == ~0u)
+        return plan;
+    plan.has_literal = true;
+    plan.want_first = Fold::fold(seg[plan.first]);
+    plan.second = plan.first;
+    best = ~0u;
+    std::size_t distance = 0;
+    for (std::size_t i = 0; i < m; ++i) {
+        if (seg[i] == '?' || i == plan.first)
+            continue;
+        const byte c = Fold::fold(seg[i]);
+        const std::size_t d = i > plan.first ? i - plan.first : plan.first - i;
+        const unsigned rank = c == plan.want_first ? ~0u - 1 : byte_rank<Fold>(seg[i]);
+        if (rank < best || (rank == best && d > distance)) {
+            best = rank;
+            distance = d;
+            plan.second = i;
+        }
+    }
+    plan.want_second = Fold::fold(seg[plan.second]);
+    return plan;
+}
+
+// The first place c in [from, starts) where both filter bytes stand at their
+// offsets, or npos. A block of places is tested at once; the last block is
+// moved back to end with the text, and the places before `from` in it are
+// left out.
+template <class Fold>
+std::size_t next_candidate(const byte *text, std::size_t n, std::size_t starts, const SegmentPlan &plan,
+                           std::size_t from) {
+    const std::size_t reach = plan.first > plan.second ? plan.first : plan.second;
+    if (n >= reach + kPlaces) {
+        const std::size_t last_block = n - reach - kPlaces;
+        while (from < starts) {
+            const std::size_t at = from < last_block ? from : last_block;
+            std::uint32_t bits = places_equal<Fold>(text + at + plan.first, plan.want_first) &
+                                 places_equal<Fold>(text + at + plan.second, plan.want_second);
+            const std::size_t skip = from - at;
+            const std::size_t count = std::min(kPlaces - skip, starts - from);
+            bits = first_places(bits >> skip, count);
+            if (bits != 0)
+                return from + lowest_bit(bits);
+            from += count;
+        }
+        return npos;
+    }
+    for (; from < starts; ++from)
+        if (Fold::same(text[from + plan.first], plan.want_first) &&
+            Fold::same(text[from + plan.second], plan.want_second))
+            return from;
+    return npos;
+}
+
+// Segments of up to kShortSegment bytes: every candidate is compared in full.
+template <class Fold>
+inline std::size_t find_short(const byte *text, std::size_t n, const byte *seg, const SegmentPlan &plan) {
+    const std::size_t m = plan.len;
+    if (m > n)
+        return npos;
+    if (!plan.has_literal)
+        return 0; // only '?': any m bytes will do
+    if (!Fold::kFolds && m == 1) {
+        const void *found = std::memchr(text, seg[0], n);
+        return found != nullptr ? static_cast<std::size_t>(static_cast<const byte *>(found) - text) : npos;
+    }
+    const std::size_t starts = n - m + 1;
+    for (std::size_t from = 0;; ++from) {
+        from = next_candidate<Fold>(text, n, starts, plan, from);
+        if (from == npos || run_matches<Fold>(text + from, seg, m))
+            return from;
+    }
+}
+
+// Shift-and (Baeza-Yates and Gonnet, 1992): bit i of the state says that the
+// segment's first i + 1 elements match the text just read. A '?' is set in
+// every byte's mask; the masks are built from folded bytes, so the scan
+// itself folds nothing.
+template <class Fold> std::size_t find_bit_parallel(const byte *text, std::size_t n, const byte *seg, std::size_t m) {
+    std::uint64_t masks[256];
+    std::uint64_t wildcards = 0;
+    for (std::size_t i = 0; i < m; ++i)
+        if (seg[i] == '?')
+            wildcards |= std::uint64_t{1} << i;
+    for (std::uint64_t &mask : masks)
+        mask = wildcards;
+    for (std::size_t i = 0; i < m; ++i) {
+        if (seg[i] == '?')
+            continue;
+        const std::uint64_t bit = std::uint64_t{1} << i;
+        if (Fold::kFolds && static_cast<byte>((seg[i] | 0x20) - 'a') < 26) {
+            masks[seg[i] | 0x20] |= bit;
+            masks[seg[i] & ~0x20] |= bit;
+        } else {
+            masks[seg[i]] |= bit;
+        }
+    }
+    const std::uint64_t done = std::uint64_t{1} << (m - 1);
+    std::uint64_t state = 0;
+    for (std::size_t j = 0; j < n; ++j) {
+        state = ((state << 1) | 1) & masks[text[j]];
+        if ((state & done) != 0)
+            return j + 1 - m;
+    }
+    return npos;
+}
+
+// The linear-time search that takes over from the filter at `from`.
+template <class Fold>
+std::size_t find_unfiltered(const byte *text, std::size_t n, const byte *seg, const SegmentPlan &plan,
+                            std::size_t from) {
+    const std::size_t found = plan.has_wildcard ? find_bit_parallel<Fold>(text + from, n - from, seg, plan.len)
+                                                : TwoWay<Fold>(seg, plan.len).find(text + from, n - from);
+    return found == npos ? npos : from + found;
+}
+
+// Segments longer than kShortSegment, out of line so that the short path
+// stays light.
+template <class Fold>
+STRMATCH_NOINLINE std::size_t find_long(const byte *text, std::size_t n, const byte *seg, const SegmentPlan &plan) {
+    const std::size_t m = plan.len;
+    if (m > n)
+        return npos;
+    if (!plan.has_literal)
+        return 0;
+    const bool can_hand_over = !plan.has_wildcard || m <= kBitParallelMax;
+    const std::size_t starts = n - m + 1;
+    std::size_t work = 0;
+    for (std::size_t from = 0;; ++from) {
+        from = next_candidate<Fold>(text, n, starts, plan, from);
+        if (from == npos)
+            return npos;
+        if (plan.has_wildcard) {
+            if (run_matches<Fold>(text + from, seg, m))
+                return from;
+            work += m;
+        } else {
+            const std::size_t same = mismatch<Fold>(text + from, seg, m);
+            if (same == m)
+                return from;
+            work += same + 1;
+        }
+        if (can_hand_over && work > kFilterSlack + m + 2 * from)
+            return find_unfiltered<Fold>(text, n, seg, plan, from + 1);
+    }
+}
+
+template <class Fold>
+inline std::size_t find_planned(const byte *text, std::size_t n, const byte *seg, const SegmentPlan &plan) {
+    return plan.len <= kShortSegment ? find_short<Fold>(text, n, seg, plan) : find_long<Fold>(text, n, seg, plan);
+}
+
+template <class Fold> inline std::size_t find_segment(const byte *text, std::size_t n, const byte *seg, std::size_t m) {
+    return find_planned<Fold>(text, n, seg, plan_segment<Fold>(seg, m));
+}
+
+} // namespace strmatch_detail
+
+#endif
