@@ -1,5 +1,6 @@
-# Installation: the tool, the library, the header as <strmatch/match.h>, a
-# CMake package with a version file, a pkg-config file and the man pages.
+# Installation: the tool, the library, the headers as <strmatch/match.h> and
+# <strmatch/match.hpp>, a CMake package with a version file, a pkg-config
+# file and the man pages.
 include(GNUInstallDirs)
 include(CMakePackageConfigHelpers)
 
@@ -11,7 +12,7 @@ install(TARGETS strmatch_lib EXPORT strmatchTargets
   RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR}
   INCLUDES DESTINATION ${CMAKE_INSTALL_INCLUDEDIR})
 install(TARGETS strmatch RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
-install(FILES ${PROJECT_SOURCE_DIR}/src/match.h DESTINATION ${CMAKE_INSTALL_INCLUDEDIR}/strmatch)
+install(FILES ${PROJECT_SOURCE_DIR}/src/match.h ${PROJECT_SOURCE_DIR}/src/match.hpp DESTINATION ${CMAKE_INSTALL_INCLUDEDIR}/strmatch)
 
 install(EXPORT strmatchTargets NAMESPACE strmatch:: DESTINATION ${STRMATCH_CMAKE_DIR})
 configure_package_config_file(${CMAKE_CURRENT_LIST_DIR}/strmatchConfig.cmake.in

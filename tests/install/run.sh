@@ -21,7 +21,9 @@ same "$("$prefix/bin/strmatch" abc 'A*')" $'strmatch:0\nstrmatchi:1' "installed 
 for page in man1/strmatch.1 man3/strmatch.3; do
     [ -f "$prefix/share/man/$page" ] || fail "man page $page not installed"
 done
-[ -f "$prefix/include/strmatch/match.h" ] || fail "header not installed as strmatch/match.h"
+for header in match.h match.hpp; do
+    [ -f "$prefix/include/strmatch/$header" ] || fail "header not installed as strmatch/$header"
+done
 
 # A consumer linked to a shared strmatch finds it the way its users' programs
 # would in a prefix of their own.
