@@ -1,12 +1,15 @@
 #include "heap_string.h"
 #include "match.h"
+#include "match.hpp"
 #include "oracle.h"
+#include "table_reference.h"
 
 #include <gtest/gtest.h>
 
 #include <sys/mman.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstring>
 #include <memory>
 #include <random>
@@ -20,10 +23,59 @@ struct Results {
     int folded;
 };
 
+// A pattern compiled both ways, as the C and the C++ interfaces keep it.
+class CompiledBoth {
+  public:
+    explicit CompiledBoth(const HeapBytes &pattern) : exact_cxx_(pattern.view()), folded_cxx_(pattern.view(), true) {
+        EXPECT_EQ(strmatch_compile(&exact_, pattern.data(), pattern.size(), 0), 0);
+        EXPECT_EQ(strmatch_compile(&folded_, pattern.data(), pattern.size(), STRMATCH_ICASE), 0);
+    }
+
+    // The sized, compiled and C++ answers for one subject must agree with
+    // `expected`; a disagreement is reported with the entry point's name.
+    bool agree(const HeapBytes &subject, const HeapBytes &pattern, Results expected) const {
+        const char *s = subject.data();
+        const std::size_t n = subject.size();
+        const struct {
+            const char *name;
+            int got;
+            int want;
+        } answers[] = {
+            {"strnmatch", strnmatch(s, n, pattern.data(), pattern.size()), expected.exact},
+            {"strnmatchi", strnmatchi(s, n, pattern.data(), pattern.size()), expected.folded},
+            {"strmatch_exec", strmatch_exec(&exact_, s, n), expected.exact},
+            {"strmatch_exec ICASE", strmatch_exec(&folded_, s, n), expected.folded},
+            {"wildcard::match", wildcard::match(subject.view(), pattern.view()), expected.exact},
+            {"wildcard::match_icase", wildcard::match_icase(subject.view(), pattern.view()), expected.folded},
+            {"wildcard::pattern", exact_cxx_(subject.view()), expected.exact},
+            {"wildcard::pattern icase", folded_cxx_(subject.view()), expected.folded},
+        };
+        bool ok = true;
+        for (const auto &a : answers) {
+            if (a.got == a.want)
+                continue;
+            ADD_FAILURE() << a.name << " gives " << a.got << ", not " << a.want << ", on subject '"
+                          << std::string(subject.view()) << "' pattern '" << std::string(pattern.view()) << "'";
+            ok = false;
+        }
+        return ok;
+    }
+
+  private:
+    strmatch_pattern exact_;
+    strmatch_pattern folded_;
+    wildcard::pattern exact_cxx_;
+    wildcard::pattern folded_cxx_;
+};
+
+// The one-shot answers; every other entry point is held to them on the way.
 Results match_both(const std::string &subject, const std::string &pattern) {
     const HeapString s(subject);
     const HeapString p(pattern);
-    return {strmatch(s.get(), p.get()), strmatchi(s.get(), p.get())};
+    const Results r{strmatch(s.get(), p.get()), strmatchi(s.get(), p.get())};
+    const HeapBytes sized_pattern(pattern);
+    CompiledBoth(sized_pattern).agree(HeapBytes(subject), sized_pattern, r);
+    return r;
 }
 
 struct EdgeCase {
@@ -109,8 +161,8 @@ TEST(Folding, OnlyAsciiLettersPairUp) {
     }
 }
 
-// Every string up to `max_len` over `alphabet`, each as its own exact-size copy.
-std::vector<HeapString> all_strings(const std::string &alphabet, std::size_t max_len) {
+// Every string up to `max_len` over `alphabet`.
+std::vector<std::string> all_strings(const std::string &alphabet, std::size_t max_len) {
     std::vector<std::string> strings{""};
     for (std::size_t begin = 0, len = 0; len < max_len; ++len) {
         const std::size_t end = strings.size();
@@ -119,24 +171,61 @@ std::vector<HeapString> all_strings(const std::string &alphabet, std::size_t max
                 strings.push_back(strings[i] + c);
         begin = end;
     }
-    return {strings.begin(), strings.end()};
+    return strings;
 }
 
 // Exhaustive over a small alphabet that holds a letter in both cases, the two
-// wildcards, a byte above 0x7F and a neighbour of the letter ranges.
+// wildcards, a byte above 0x7F and a neighbour of the letter ranges. Each
+// pattern is compiled once and run over every subject, as callers do. The
+// table reference is held to the recursive one here, so that the tests that
+// reach further with it stand on this one.
 TEST(Equivalence, AllShortSubjectsAndPatterns) {
     const std::string alphabet = "aA*?\xE9[";
-    const std::vector<HeapString> subjects = all_strings(alphabet, 4);
-    const std::vector<HeapString> patterns = all_strings(alphabet, 5);
+    const std::vector<std::string> subjects = all_strings(alphabet, 4);
+    const std::vector<std::string> patterns = all_strings(alphabet, 5);
+    std::vector<HeapString> terminated(subjects.begin(), subjects.end());
+    std::vector<HeapBytes> sized(subjects.begin(), subjects.end());
     std::size_t failures = 0;
-    for (const HeapString &s : subjects) {
-        for (const HeapString &p : patterns) {
-            const int exact = strmatch(s.get(), p.get());
-            const int folded = strmatchi(s.get(), p.get());
-            if (exact == oracle::strmatch(s.get(), p.get()) && folded == oracle::strmatchi(s.get(), p.get()))
-                continue;
-            ADD_FAILURE() << "subject '" << s.get() << "' pattern '" << p.get() << "': " << exact << " " << folded;
-            ASSERT_LT(++failures, 20u);
+    for (const std::string &pattern : patterns) {
+        const HeapString p(pattern);
+        const HeapBytes sized_pattern(pattern);
+        const CompiledBoth compiled(sized_pattern);
+        for (std::size_t i = 0; i < subjects.size(); ++i) {
+            const char *s = terminated[i].get();
+            const Results want{oracle::strmatch(s, p.get()), oracle::strmatchi(s, p.get())};
+            const Results got{strmatch(s, p.get()), strmatchi(s, p.get())};
+            const Results table{table::strmatch(subjects[i], pattern), table::strmatchi(subjects[i], pattern)};
+            bool ok = compiled.agree(sized[i], sized_pattern, want);
+            if (got.exact != want.exact || got.folded != want.folded || table.exact != want.exact ||
+                table.folded != want.folded) {
+                ADD_FAILURE() << "subject '" << s << "' pattern '" << pattern << "': one-shot " << got.exact << " "
+                              << got.folded << ", table " << table.exact << " " << table.folded << ", oracle "
+                              << want.exact << " " << want.folded;
+                ok = false;
+            }
+            if (!ok) {
+                ASSERT_LT(++failures, 20u);
+            }
+        }
+    }
+}
+
+// NUL is an ordinary byte for the entry points that take lengths: a literal
+// NUL matches only NUL, and '?' and '*' take it like any other byte.
+TEST(Equivalence, NulIsAnOrdinaryByteWhenLengthsAreGiven) {
+    const std::string alphabet("\0aA*?", 5);
+    const std::vector<std::string> subjects = all_strings(alphabet, 4);
+    const std::vector<std::string> patterns = all_strings(alphabet, 5);
+    std::vector<HeapBytes> sized(subjects.begin(), subjects.end());
+    std::size_t failures = 0;
+    for (const std::string &pattern : patterns) {
+        const HeapBytes sized_pattern(pattern);
+        const CompiledBoth compiled(sized_pattern);
+        for (std::size_t i = 0; i < subjects.size(); ++i) {
+            const Results want{table::strmatch(subjects[i], pattern), table::strmatchi(subjects[i], pattern)};
+            if (!compiled.agree(sized[i], sized_pattern, want)) {
+                ASSERT_LT(++failures, 20u);
+            }
         }
     }
 }
@@ -232,6 +321,103 @@ TEST(Equivalence, ShortSegmentsAtEveryPlace) {
                 }
             }
         }
+    }
+}
+
+// Segments on both sides of each length that picks a search (8 and 9 bytes:
+// compared in full at each candidate, or counted against the scan; 64 and 65
+// with '?': bit-parallel or not), in subjects where the filter's bytes occur
+// everywhere, so that the linear-time search takes over, from the start or
+// after a stretch that the filter skips. The segment is planted at the end,
+// just before it as a near miss, or not at all; case flips in the subject
+// test the folded forms of each search.
+struct ThresholdCase {
+    std::string segment;
+    std::string filler; // repeated to fill the subject
+};
+
+ThresholdCase threshold_case(std::size_t m, std::size_t kind) {
+    std::string seg = repeat("ab", m / 2 + 1).substr(0, m);
+    switch (kind) {
+    case 0: // "aa" inside (ab)^k: never in the filler, whose every place passes the filter
+        seg[m / 2 | 1] = 'a';
+        break;
+    case 1: // periodic but for its last byte
+        seg.back() = seg[m - 2];
+        break;
+    case 2: // as 0, with '?' at every fourth place
+    case 3: // as 1, with '?'
+        seg = threshold_case(m, kind - 2).segment;
+        for (std::size_t i = 3; i + 2 < m; i += 4)
+            if (i != (m / 2 | 1) && i + 1 != (m / 2 | 1))
+                seg[i] = '?';
+        break;
+    default: // one rare byte: the filter skips nearly everything
+        return {std::string(m - 2, 'a') + "ba", "a"};
+    }
+    return {seg, "ab"};
+}
+
+std::string flip_some_cases(std::string s, std::mt19937 &rng) {
+    for (char &c : s)
+        if (rng() % 3 == 0 && (c | 0x20) >= 'a' && (c | 0x20) <= 'z')
+            c = static_cast<char>(c ^ 0x20);
+    return s;
+}
+
+TEST(Equivalence, SegmentSearchesAroundTheirThresholds) {
+    std::mt19937 rng(9);
+    for (std::size_t m : {2, 7, 8, 9, 10, 16, 17, 31, 32, 33, 63, 64, 65, 66, 130}) {
+        for (std::size_t kind = 0; kind < 5; ++kind) {
+            const ThresholdCase c = threshold_case(m, kind);
+            std::string planted = c.segment;
+            std::replace(planted.begin(), planted.end(), '?', 'x');
+            std::string near_miss = planted;
+            near_miss.back() = 'd';
+            const std::string everywhere = repeat(c.filler, (3 * m + 300) / c.filler.size());
+            for (const std::string &lead : {std::string(), repeat("xyz", 70)}) {
+                for (const std::string &end : {std::string(), planted, near_miss + planted, near_miss}) {
+                    const std::string subject = lead + everywhere + end;
+                    for (const std::string &s : {subject, flip_some_cases(subject, rng)}) {
+                        for (const std::string &pattern : {"*" + c.segment + "*", "?*" + c.segment + "*?",
+                                                           "*" + c.segment + "*" + c.segment + "*"}) {
+                            const Results r = match_both(s, pattern);
+                            ASSERT_EQ(r.exact, table::strmatch(s, pattern))
+                                << "subject '" << s << "' pattern '" << pattern << "'";
+                            ASSERT_EQ(r.folded, table::strmatchi(s, pattern))
+                                << "subject '" << s << "' pattern '" << pattern << "'";
+                        }
+                    }
+                }
+            }
+        }
+    }
+}
+
+// Many stars, with segments of random length around the same thresholds,
+// over an alphabet small enough that partial matches are everywhere.
+TEST(Equivalence, RandomManyStarPatternsAroundTheThresholds) {
+    std::mt19937 rng(64);
+    const std::size_t lengths[] = {1, 2, 7, 8, 9, 15, 16, 17, 63, 64, 65};
+    for (int n = 0; n < 3000; ++n) {
+        const std::string alphabet = n % 2 == 0 ? "aab" : "aAb?";
+        std::string subject(50 + rng() % 400, 'a');
+        for (char &c : subject)
+            c = "aaaaaaAb"[rng() % 8];
+        std::string pattern = rng() % 2 ? "*" : "";
+        for (std::size_t k = 1 + rng() % 6; k > 0; --k) {
+            std::string seg(lengths[rng() % std::size(lengths)], 'a');
+            for (char &c : seg)
+                c = alphabet[rng() % alphabet.size()];
+            pattern += seg + (rng() % 4 == 0 ? "**" : "*");
+        }
+        if (rng() % 2)
+            pattern += "a?";
+        const Results r = match_both(subject, pattern);
+        ASSERT_EQ(r.exact, table::strmatch(subject, pattern))
+            << "subject '" << subject << "' pattern '" << pattern << "'";
+        ASSERT_EQ(r.folded, table::strmatchi(subject, pattern))
+            << "subject '" << subject << "' pattern '" << pattern << "'";
     }
 }
 
