@@ -143,6 +143,50 @@ const std::vector<Workload> &workloads() {
          [](std::size_t n) {
              return Input{std::string(n, 'a'), "x*"};
          }},
+        // Periodic, found nowhere: the two-way search's periodic case.
+        {"ab_star_ab_n4_c_star",
+         [](std::size_t n) {
+             return Input{repeat("ab", n / 2), "*" + repeat("ab", n / 4) + "c*"};
+         }},
+        // Every byte of the segment, at every offset, is in the subject, so
+        // a filter on any two of them passes at every other place.
+        {"ab_star_ab_n8_a_ab_n8_star",
+         [](std::size_t n) {
+             return Input{repeat("ab", n / 2), "*" + repeat("ab", n / 8) + "a" + repeat("ab", n / 8) + "*"};
+         }},
+        // A 64-byte segment with '?', one rare byte among pieces that occur
+        // everywhere: (aaa?)^16 with a 'b' in the middle.
+        {"a_star_q64_b_star",
+         [](std::size_t n) {
+             std::string seg = repeat("aaa?", 16);
+             seg[30] = 'b';
+             return Input{std::string(n, 'a'), "*" + seg + "*"};
+         }},
+        // A 64-byte segment with '?' whose every literal is everywhere in the
+        // subject: (ab)^32 with '?' at every fourth place and "aa" inside.
+        {"ab_star_q64_star",
+         [](std::size_t n) {
+             std::string seg = repeat("ab", 32);
+             seg[33] = 'a';
+             for (std::size_t i = 3; i < seg.size(); i += 4)
+                 if (i != 33)
+                     seg[i] = '?';
+             return Input{repeat("ab", n / 2), "*" + seg + "*"};
+         }},
+        // Random case: every byte of the subject is a filter byte when folded.
+        {"aA_star_AAAAAABA_star",
+         [](std::size_t n) {
+             std::mt19937 rng(8);
+             std::string subject(n, 'a');
+             for (char &c : subject)
+                 c = rng() % 2 ? 'a' : 'A';
+             return Input{subject, "*AAAAAABA*"};
+         }},
+        // Many segments of nine bytes, each found at once.
+        {"many_star_a8b",
+         [](std::size_t n) {
+             return Input{repeat("aaaaaaaab", n / 9), repeat("*aaaaaaaab", n / 9) + "*"};
+         }},
     };
     return list;
 }
@@ -157,9 +201,9 @@ void probe_once(const std::string &series, std::size_t n, Kind kind, bool fold, 
     if (done || !peers::answers(kind) || given_up_at(series, n) != nullptr)
         return;
     done = true;
-    const int expected = peers::prepare(Kind::Strmatch, fold, input.pattern)->match(input.subject.c_str());
+    const int expected = peers::prepare(Kind::Strmatch, fold, input.pattern)->match(input.subject);
     const Verdict v =
-        probe([&] { return peers::prepare(kind, fold, input.pattern)->match(input.subject.c_str()); }, expected);
+        probe([&] { return peers::prepare(kind, fold, input.pattern)->match(input.subject); }, expected);
     if (v == Verdict::Agrees)
         return;
     given_up()[series] = {n, std::string(describe(v)) + " at n=" + std::to_string(n)};
@@ -174,9 +218,8 @@ void run_adversarial(benchmark::State &state, const std::string &series, std::si
         return;
     }
     const auto matcher = peers::prepare(kind, fold, input.pattern);
-    const char *subject = input.subject.c_str();
     for (auto _ : state)
-        benchmark::DoNotOptimize(matcher->match(subject));
+        benchmark::DoNotOptimize(matcher->match(input.subject));
 }
 
 void register_adversarial() {
@@ -184,11 +227,14 @@ void register_adversarial() {
         for (const Workload &w : workloads()) {
             if (fold && std::string(w.name) == "x_star")
                 continue; // the first byte decides: nothing to fold
+            const bool random_case = std::string(w.name) == "aA_star_AAAAAABA_star";
             for (Kind kind : peers::all_kinds()) {
                 const std::string series = std::string(fold ? "folded_" : "") + w.name + "/" + peers::name(kind, fold);
                 for (std::size_t n : kSizes) {
                     Input input = w.make(n);
-                    if (fold)
+                    if (!peers::applies(kind, fold, input.pattern))
+                        continue;
+                    if (fold && !random_case)
                         input.subject = mixed_case(input.subject);
                     benchmark::RegisterBenchmark(
                         (series + "/" + std::to_string(n)).c_str(),
@@ -245,18 +291,20 @@ void register_everyday() {
             for (const std::string &n : names)
                 expected.push_back(ours->match(n.c_str()));
             for (Kind kind : peers::all_kinds()) {
+                if (!peers::applies(kind, fold, pattern))
+                    continue;
                 const std::string full = std::string("everyday/") + pattern + "/" + peers::name(kind, fold);
                 benchmark::RegisterBenchmark(full.c_str(), [=](benchmark::State &state) {
                     auto matcher = peers::prepare(kind, fold, pattern);
                     for (std::size_t i = 0; peers::answers(kind) && i < names.size(); ++i) {
-                        if (matcher->match(names[i].c_str()) != expected[i]) {
+                        if (matcher->match(names[i]) != expected[i]) {
                             state.SkipWithError(describe(Verdict::Disagrees));
                             return;
                         }
                     }
                     for (auto _ : state)
                         for (const std::string &n : names)
-                            benchmark::DoNotOptimize(matcher->match(n.c_str()));
+                            benchmark::DoNotOptimize(matcher->match(n));
                     state.counters["calls"] = static_cast<double>(names.size());
                 });
             }
