@@ -26,12 +26,16 @@
 
 namespace strmatch_detail {
 
-// Length of a middle segment: a star is known to follow it.
-inline std::size_t segment_length(const byte *seg) {
-    std::size_t len = 0;
-    while (seg[len] != '*')
-        ++len;
-    return len;
+// Length of a middle segment: a star is known to follow it before `tail`.
+// Short segments, the common case, are cheaper to walk than a library call.
+constexpr std::size_t kWalkedSegment = 16;
+
+inline std::size_t segment_length(const byte *seg, const byte *tail) {
+    for (std::size_t len = 0; len < kWalkedSegment; ++len)
+        if (seg[len] == '*')
+            return len;
+    const void *star = std::memchr(seg + kWalkedSegment, '*', static_cast<std::size_t>(tail - seg) - kWalkedSegment);
+    return static_cast<std::size_t>(static_cast<const byte *>(star) - seg);
 }
 
 // Past a run of stars, never beyond `stop`: the pattern's tail, which no star
@@ -43,14 +47,22 @@ inline const byte *skip_stars(const byte *p, const byte *stop) {
 }
 
 // The middle segments from `segment` up to `tail`, each at its leftmost place
-// in text[0, n), one after the other.
+// in text[0, n), one after the other. A segment is tried first right where
+// the previous one ended, before its search is planned: subjects often hold
+// the segments back to back, and the try costs at most the segment's length,
+// which the pattern pays once.
 template <class Fold> bool place_segments(const byte *text, std::size_t n, const byte *segment, const byte *tail) {
     for (std::size_t pos = 0; segment != tail;) {
-        const std::size_t len = segment_length(segment);
-        const std::size_t found = find_segment<Fold>(text + pos, n - pos, segment, len);
-        if (found == npos)
+        const std::size_t len = segment_length(segment, tail);
+        if (n - pos < len)
             return false;
-        pos += found + len;
+        if (!run_matches<Fold>(text + pos, segment, len)) {
+            const std::size_t found = find_segment<Fold>(text + pos + 1, n - pos - 1, segment, len);
+            if (found == npos)
+                return false;
+            pos += found + 1;
+        }
+        pos += len;
         segment = skip_stars(segment + len, tail);
     }
     return true;

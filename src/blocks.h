@@ -161,15 +161,15 @@ inline std::uint32_t to_bits(Vec v) {
 #endif
 }
 
-// Places p .. p + kPlaces - 1 whose folded byte equals `want`.
-template <class Fold> std::uint32_t places_equal(const byte *p, byte want) {
-    return to_bits(reinterpret_cast<Vec>(Fold::fold_vec(load_vec(p)) == splat(want)));
+// Places p .. p + kPlaces - 1 whose byte, and-ed with `mask`, equals `want`.
+inline std::uint32_t places_equal_masked(const byte *p, byte mask, byte want) {
+    return to_bits(reinterpret_cast<Vec>((load_vec(p) & splat(mask)) == splat(want)));
 }
 #else
 constexpr std::size_t kPlaces = 8;
 
-template <class Fold> std::uint32_t places_equal(const byte *p, byte want) {
-    return gather_marks(zero_bytes(Fold::fold8(load8(p)) ^ (kOnes * want)));
+inline std::uint32_t places_equal_masked(const byte *p, byte mask, byte want) {
+    return gather_marks(zero_bytes((load8(p) & (kOnes * mask)) ^ (kOnes * want)));
 }
 #endif
 

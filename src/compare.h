@@ -12,7 +12,23 @@ namespace strmatch_detail {
 
 constexpr std::size_t kBlock = 64;
 
+// Eight elements at once: the bytes that differ after folding, with the
+// places of '?' masked out.
+template <class Fold> bool word_matches(const byte *s, const byte *p) {
+    const std::uint64_t pattern = load8(p);
+    const std::uint64_t wildcards = (zero_bytes(pattern ^ (kOnes * '?')) >> 7) * 0xFF;
+    return ((Fold::fold8(load8(s)) ^ Fold::fold8(pattern)) & ~wildcards) == 0;
+}
+
+// Runs of 8 bytes or more go a word at a time, the last word overlapping
+// the one before it where the length is not a multiple of 8.
 template <class Fold> bool short_run_matches(const byte *s, const byte *p, std::size_t len) {
+    if (len >= 8) {
+        for (std::size_t i = 0; i + 8 < len; i += 8)
+            if (!word_matches<Fold>(s + i, p + i))
+                return false;
+        return word_matches<Fold>(s + len - 8, p + len - 8);
+    }
     for (std::size_t i = 0; i < len; ++i)
         if (p[i] != '?' && !Fold::same(s[i], p[i]))
             return false;
@@ -92,7 +108,7 @@ template <class Fold> std::size_t mismatch(const byte *a, const byte *b, std::si
 inline std::size_t last_star(const byte *p, std::size_t len) {
 #if STRMATCH_VECTORS
     for (; len >= kPlaces; len -= kPlaces) {
-        const std::uint32_t stars = places_equal<ExactFold>(p + len - kPlaces, '*');
+        const std::uint32_t stars = places_equal_masked(p + len - kPlaces, 0xFF, '*');
         if (stars != 0)
             return len - kPlaces + highest_bit(stars);
     }

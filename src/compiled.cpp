@@ -58,7 +58,7 @@ template <class Fold> void analyse(Compiled &c) {
         c.shape = c.head_len == 0 && c.tail_start == c.len ? Shape::Anything : Shape::Ends;
         return;
     }
-    const std::size_t len = segment_length(segment);
+    const std::size_t len = segment_length(segment, tail);
     if (skip_stars(segment + len, tail) == tail) {
         c.shape = Shape::OneSegment;
         c.segment = plan_segment<Fold>(segment, len);

@@ -31,74 +31,123 @@ constexpr std::size_t kFilterSlack = 64;
 
 // What the search needs to know of a segment, worked out once: its length,
 // whether it holds '?', and the two bytes of the filter (the same one twice
-// when the segment has a single literal; none when it is all '?').
+// when the segment has a single literal; none when it is all '?'). A filter
+// byte is tested as (text byte & mask) == want: for a letter under folding
+// the mask clears the case bit, so both cases pass in one compare.
 struct SegmentPlan {
     std::size_t len = 0;
     std::size_t first = 0;
     std::size_t second = 0;
     byte want_first = 0;
     byte want_second = 0;
+    byte mask_first = 0xFF;
+    byte mask_second = 0xFF;
     bool has_literal = false;
     bool has_wildcard = false;
 };
 
-// The rarest literal byte, then the rarest whose folded value differs from
-// it (or, when every literal is the same byte, the one farthest from it).
-template <class Fold> SegmentPlan plan_segment(const byte *seg, std::size_t m) {
-    SegmentPlan plan;
-    plan.len = m;
+// The filter bytes are chosen among the first and the last kPlanWindow
+// places of a segment, so that planning costs the same for any length: a
+// long segment's rare bytes are as likely at its ends as anywhere, and the
+// choice only steers speed.
+constexpr std::size_t kPlanWindow = 32;
+
+// Calls visit(i) for the places of seg[0, m) inside the planning window.
+template <class Visit> void for_window(std::size_t m, Visit visit) {
+    const std::size_t front = m < kPlanWindow ? m : kPlanWindow;
+    const std::size_t back = m > 2 * kPlanWindow ? m - kPlanWindow : front;
+    for (std::size_t i = 0; i < front; ++i)
+        visit(i);
+    for (std::size_t i = back; i < m; ++i)
+        visit(i);
+}
+
+// The rarest literal byte at `places`, then the rarest whose folded value
+// differs from it (or, when every literal is the same byte, the one farthest
+// from it).
+template <class Fold, class Places> void choose_filter(const byte *seg, SegmentPlan &plan, Places places) {
     unsigned best = ~0u;
-    for (std::size_t i = 0; i < m; ++i) {
-        if (seg[i] == '?') {
-            plan.has_wildcard = true;
-            continue;
-        }
+    places([&](std::size_t i) {
+        if (seg[i] == '?')
+            return;
         const unsigned rank = byte_rank<Fold>(seg[i]);
         if (rank < best) {
             best = rank;
             plan.first = i;
         }
-    }
+    });
     if (best == ~0u)
-        return plan;
+        return;
     plan.has_literal = true;
     plan.want_first = Fold::fold(seg[plan.first]);
     plan.second = plan.first;
     best = ~0u;
     std::size_t distance = 0;
-    for (std::size_t i = 0; i < m; ++i) {
+    places([&](std::size_t i) {
         if (seg[i] == '?' || i == plan.first)
-            continue;
-        const byte c = Fold::fold(seg[i]);
+            return;
         const std::size_t d = i > plan.first ? i - plan.first : plan.first - i;
-        const unsigned rank = c == plan.want_first ? ~0u - 1 : byte_rank<Fold>(seg[i]);
+        const unsigned rank = Fold::fold(seg[i]) == plan.want_first ? ~0u - 1 : byte_rank<Fold>(seg[i]);
         if (rank < best || (rank == best && d > distance)) {
             best = rank;
             distance = d;
             plan.second = i;
         }
-    }
+    });
     plan.want_second = Fold::fold(seg[plan.second]);
+}
+
+// The mask under which a text byte equals the folded `want`.
+template <class Fold> byte filter_mask(byte want) {
+    return Fold::kFolds && static_cast<byte>(want - 'A') < 26 ? byte{0xDF} : byte{0xFF};
+}
+
+template <class Fold> SegmentPlan plan_segment(const byte *seg, std::size_t m) {
+    SegmentPlan plan;
+    plan.len = m;
+    plan.has_wildcard = std::memchr(seg, '?', m) != nullptr;
+    choose_filter<Fold>(seg, plan, [m](auto visit) { for_window(m, visit); });
+    if (!plan.has_literal && plan.has_wildcard) // the window is all '?': look further in
+        choose_filter<Fold>(seg, plan, [m](auto visit) {
+            for (std::size_t i = 0; i < m; ++i)
+                visit(i);
+        });
+    plan.mask_first = filter_mask<Fold>(plan.want_first);
+    plan.mask_second = filter_mask<Fold>(plan.want_second);
     return plan;
 }
 
+inline std::uint32_t candidates_at(const byte *text, std::size_t at, const SegmentPlan &plan) {
+    return places_equal_masked(text + at + plan.first, plan.mask_first, plan.want_first) &
+           places_equal_masked(text + at + plan.second, plan.mask_second, plan.want_second);
+}
+
+inline bool candidate(const byte *text, std::size_t at, const SegmentPlan &plan) {
+    return (text[at + plan.first] & plan.mask_first) == plan.want_first &&
+           (text[at + plan.second] & plan.mask_second) == plan.want_second;
+}
+
 // The first place c in [from, starts) where both filter bytes stand at their
-// offsets, or npos. A block of places is tested at once; the last block is
-// moved back to end with the text, and the places before `from` in it are
-// left out.
-template <class Fold>
-std::size_t next_candidate(const byte *text, std::size_t n, std::size_t starts, const SegmentPlan &plan,
-                           std::size_t from) {
+// offsets, or npos. Whole blocks of places are tested two at a time while
+// they fit; then the last block is moved back to end with the text, and the
+// places before `from` in it are left out.
+inline std::size_t next_candidate(const byte *text, std::size_t n, std::size_t starts, const SegmentPlan &plan,
+                                  std::size_t from) {
+    // starts + reach <= n, so every load of a whole block stays in the text.
+    for (; from + 2 * kPlaces <= starts; from += 2 * kPlaces) {
+        const std::uint32_t low = candidates_at(text, from, plan);
+        const std::uint32_t high = candidates_at(text, from + kPlaces, plan);
+        if ((low | high) != 0)
+            return low != 0 ? from + lowest_bit(low) : from + kPlaces + lowest_bit(high);
+    }
     const std::size_t reach = plan.first > plan.second ? plan.first : plan.second;
     if (n >= reach + kPlaces) {
         const std::size_t last_block = n - reach - kPlaces;
         while (from < starts) {
             const std::size_t at = from < last_block ? from : last_block;
-            std::uint32_t bits = places_equal<Fold>(text + at + plan.first, plan.want_first) &
-                                 places_equal<Fold>(text + at + plan.second, plan.want_second);
             const std::size_t skip = from - at;
             const std::size_t count = std::min(kPlaces - skip, starts - from);
-            bits = first_places(bits >> skip, count);
+            const std::uint32_t bits = first_places(candidates_at(text, at, plan) >> skip, count);
             if (bits != 0)
                 return from + lowest_bit(bits);
             from += count;
@@ -106,8 +155,7 @@ std::size_t next_candidate(const byte *text, std::size_t n, std::size_t starts, 
         return npos;
     }
     for (; from < starts; ++from)
-        if (Fold::same(text[from + plan.first], plan.want_first) &&
-            Fold::same(text[from + plan.second], plan.want_second))
+        if (candidate(text, from, plan))
             return from;
     return npos;
 }
@@ -126,7 +174,7 @@ inline std::size_t find_short(const byte *text, std::size_t n, const byte *seg, 
     }
     const std::size_t starts = n - m + 1;
     for (std::size_t from = 0;; ++from) {
-        from = next_candidate<Fold>(text, n, starts, plan, from);
+        from = next_candidate(text, n, starts, plan, from);
         if (from == npos || run_matches<Fold>(text + from, seg, m))
             return from;
     }
@@ -187,7 +235,7 @@ STRMATCH_NOINLINE std::size_t find_long(const byte *text, std::size_t n, const b
     const std::size_t starts = n - m + 1;
     std::size_t work = 0;
     for (std::size_t from = 0;; ++from) {
-        from = next_candidate<Fold>(text, n, starts, plan, from);
+        from = next_candidate(text, n, starts, plan, from);
         if (from == npos)
             return npos;
         if (plan.has_wildcard) {
