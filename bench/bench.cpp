@@ -1,8 +1,10 @@
 // strmatch against its peers, on the same inputs in the same run.
 //
 // Benchmarks are named  everyday/<pattern>/<matcher>  (time for the whole
-// list of names, with the count in the counter "calls") and
-// <workload>/<matcher>/<n>  (time for one call on a subject of n bytes).
+// list of names, with the count in the counter "calls"; folded_everyday for
+// the case-insensitive matchers on the names with random capitals) and
+// [folded_]<workload>/<matcher>/<n>  (time for one call on a subject of n
+// bytes).
 //
 // Before a matcher is timed on an input, one call is made in a child process
 // that is stopped after a second: a matcher that exceeds it (or crashes, as
@@ -293,7 +295,8 @@ void register_everyday() {
             for (Kind kind : peers::all_kinds()) {
                 if (!peers::applies(kind, fold, pattern))
                     continue;
-                const std::string full = std::string("everyday/") + pattern + "/" + peers::name(kind, fold);
+                const std::string full =
+                    std::string(fold ? "folded_everyday/" : "everyday/") + pattern + "/" + peers::name(kind, fold);
                 benchmark::RegisterBenchmark(full.c_str(), [=](benchmark::State &state) {
                     auto matcher = peers::prepare(kind, fold, pattern);
                     for (std::size_t i = 0; peers::answers(kind) && i < names.size(); ++i) {

@@ -12,7 +12,13 @@ import sys
 from collections import defaultdict
 
 EVERYDAY_PATTERNS = ["*.txt", "lib*.so*", "*test*", "?????", "Makefile", "*a*b*c*"]
-PEERS = ["fnmatch", "std_regex", "classic_loop", "floor"]
+# Our own forms first, then the peers; "{ours}" and "{sized}" stand for the
+# case-sensitive or the folding name.
+OURS = ["{ours}", "{sized}", "compiled", "compile_exec"]
+PEERS = ["memmem", "fnmatch", "std_regex", "classic_loop", "floor"]
+HEADINGS = {"{ours}": "strmatch(i)", "{sized}": "strnmatch(i)", "compiled": "compiled",
+            "compile_exec": "compile + exec", "memmem": "memmem", "fnmatch": "fnmatch",
+            "std_regex": "std::regex", "classic_loop": "classic loop", "floor": "floor"}
 WORKLOADS = [
     ("a_star_k8_b", "a^n vs (a*)^8 b"),
     ("star_half_b_star", "a^n vs * a^(n/2) b *"),
@@ -22,8 +28,24 @@ WORKLOADS = [
     ("literal_equal", "literal, equal"),
     ("literal_last_differs", "literal, last byte differs"),
     ("x_star", "a^n vs x*"),
+    ("ab_star_ab_n4_c_star", "(ab)^(n/2) vs * (ab)^(n/4) c *"),
+    ("ab_star_ab_n8_a_ab_n8_star", "(ab)^(n/2) vs * (ab)^(n/8) a (ab)^(n/8) *"),
+    ("a_star_q64_b_star", "a^n vs * (aaa?)^16 with one b *"),
+    ("ab_star_q64_star", "(ab)^(n/2) vs * 64 bytes of ab with ? *"),
+    ("aA_star_AAAAAABA_star", "random a/A vs *AAAAAABA*"),
+    ("many_star_a8b", "(a^8 b)^(n/9) vs (*a^8 b)^(n/9) *"),
 ]
-FOLDED = [(f"folded_{w}", f"{label}, folded, mixed case") for w, label in WORKLOADS if w != "x_star"]
+FOLDED = [(f"folded_{w}", f"{label}, folded") for w, label in WORKLOADS if w != "x_star"]
+SIZES = (16, 256, 4096, 65536)
+
+
+def names_for(folded):
+    return {"{ours}": "strmatchi" if folded else "strmatch", "{sized}": "strnmatchi" if folded else "strnmatch"}
+
+
+def matchers(folded):
+    names = names_for(folded)
+    return [(names.get(m, m), HEADINGS[m]) for m in OURS + PEERS]
 
 
 def to_ns(entry):
@@ -43,7 +65,7 @@ def load(path):
                 errors[name] = message
         elif b.get("aggregate_name", "median") == "median":
             ns = to_ns(b)
-            if name.startswith("everyday/"):
+            if name.startswith(("everyday/", "folded_everyday/")):
                 ns /= b.get("calls", 1)
             medians[name] = ns
     return data.get("context", {}), medians, errors
@@ -74,43 +96,41 @@ def geomean(values):
     return math.exp(sum(math.log(v) for v in values) / len(values))
 
 
-def check(ok):
-    return "yes" if ok else "**no**"
-
-
 def everyday(medians, out):
-    ratios_fn, ratios_classic, worst_classic, fold_ratios = [], [], [], []
-    out.append("| pattern | strmatch | strmatchi | fnmatch | std::regex | classic loop | floor |")
-    out.append("|---|---|---|---|---|---|---|")
-    for p in EVERYDAY_PATTERNS:
-        ours = medians.get(f"everyday/{p}/strmatch")
-        ours_i = medians.get(f"everyday/{p}/strmatchi")
-        row = [f"`{p}`", fmt(ours), fmt(ours_i)]
-        row += [fmt(medians.get(f"everyday/{p}/{peer}")) for peer in PEERS]
-        out.append("| " + " | ".join(row) + " |")
-        fn = medians.get(f"everyday/{p}/fnmatch")
-        classic = medians.get(f"everyday/{p}/classic_loop")
-        if ours and fn and classic and ours_i:
-            ratios_fn.append(fn / ours)
-            ratios_classic.append(ours / classic)
-            fold_ratios.append((p, ours_i / ours))
-    out.append("")
-    out.append("Time per call, median over the list of names (case-sensitive matchers on the names as "
-               "they are, strmatchi on the same names with random capitals, against the same peers).")
-    out.append("")
-    figures = []
-    if ratios_fn:
-        g_fn, g_classic = geomean(ratios_fn), geomean(ratios_classic)
-        figures.append(("everyday: strmatch faster than fnmatch, geometric mean", f"{g_fn:.2f}x", g_fn >= 3))
-        figures.append(("everyday: strmatch / classic loop, geometric mean", f"{g_classic:.2f}", g_classic <= 0.6))
-        slowest = max(zip(ratios_classic, [p for p in EVERYDAY_PATTERNS
-                                           if f"everyday/{p}/strmatch" in medians]))
-        figures.append((f"everyday: slowest pattern against the classic loop (`{slowest[1]}`)",
-                        f"{slowest[0]:.2f}", slowest[0] <= 1.0))
-        worst_fold = max(fold_ratios, key=lambda x: x[1])
-        figures.append((f"everyday: strmatchi / strmatch, worst pattern (`{worst_fold[0]}`)",
-                        f"{worst_fold[1]:.2f}", worst_fold[1] <= 1.3))
-    return figures
+    ratios = []
+    for folded in (False, True):
+        prefix = "folded_everyday" if folded else "everyday"
+        cols = [m for m in matchers(folded) if m[0] != "memmem"]
+        out.append("Case-insensitive matchers, on the same names with random capitals:" if folded
+                   else "Case-sensitive matchers:")
+        out.append("")
+        out.append("| pattern | " + " | ".join(h for _, h in cols) + " |")
+        out.append("|---|" + "---|" * len(cols))
+        for p in EVERYDAY_PATTERNS:
+            out.append(f"| `{p}` | " + " | ".join(fmt(medians.get(f"{prefix}/{p}/{m}")) for m, _ in cols) + " |")
+        out.append("")
+        ratios += everyday_ratios(medians, prefix, names_for(folded))
+    return ratios
+
+
+def everyday_ratios(medians, prefix, names):
+    """(description, value) pairs: geometric means and worst patterns of one form against another."""
+    ours = names["{ours}"]
+
+    def per_pattern(a, b):
+        return [(p, medians[f"{prefix}/{p}/{a}"] / medians[f"{prefix}/{p}/{b}"]) for p in EVERYDAY_PATTERNS
+                if f"{prefix}/{p}/{a}" in medians and f"{prefix}/{p}/{b}" in medians]
+
+    found = []
+    for a, b in ((ours, "fnmatch"), (ours, "classic_loop"), ("compiled", ours), ("compiled", "fnmatch"),
+                 (names["{sized}"], ours), ("compile_exec", ours)):
+        values = per_pattern(a, b)
+        if not values:
+            continue
+        g = geomean([v for _, v in values])
+        worst = max(values, key=lambda x: x[1])
+        found.append((f"{prefix}: {a} / {b}", f"{g:.2f} (geometric mean); largest {worst[1]:.2f} on `{worst[0]}`"))
+    return found
 
 
 def given_up_size(message):
@@ -132,60 +152,67 @@ def sizes_of(medians, series):
     return sorted(found)
 
 
-def adversarial(medians, errors, out):
-    figures = []
-    out.append("| workload | matcher | n=16 | n=256 | n=4096 | n=65536 | 65536 / 4096 |")
-    out.append("|---|---|---|---|---|---|---|")
-    for workload, label in WORKLOADS + FOLDED:
-        ours_name = "strmatchi" if workload.startswith("folded_") else "strmatch"
-        for matcher in [ours_name] + PEERS:
-            series = f"{workload}/{matcher}"
-            points = dict(sizes_of(medians, series))
-            gave_up = first_give_up(errors, series)
-            cells = [fmt(points.get(n)) for n in (16, 256, 4096, 65536)]
-            growth = f"{points[65536] / points[4096]:.1f}" if 65536 in points and 4096 in points else "-"
-            if gave_up:
-                growth = gave_up
-            out.append(f"| {label} | {matcher} | " + " | ".join(cells) + f" | {growth} |")
-        ours = dict(sizes_of(medians, f"{workload}/{ours_name}"))
-        if not ours:
-            continue
-        if workload.endswith("x_star"):
-            spread = max(ours.values()) / min(ours.values())
-            figures.append((f"{label}: slowest / fastest n", f"{spread:.2f}", spread <= 1.5))
-        elif 65536 in ours and 4096 in ours:
-            growth = ours[65536] / ours[4096]
-            figures.append((f"{label}: t(65536) / t(4096)", f"{growth:.1f}", growth <= 20))
-        if workload in ("star_half_b", "literal_equal", "literal_last_differs"):
-            floor = dict(sizes_of(medians, f"{workload}/floor")).get(65536)
-            if floor and 65536 in ours:
-                r = ours[65536] / floor
-                figures.append((f"{label}: strmatch / floor at n=65536", f"{r:.2f}", r <= 3))
-    lit = dict(sizes_of(medians, "literal_equal/strmatch")).get(65536)
-    lit_i = dict(sizes_of(medians, "folded_literal_equal/strmatchi")).get(65536)
-    if lit and lit_i:
-        r = lit_i / lit
-        figures.append(("literal at n=65536: strmatchi on mixed case / strmatch", f"{r:.2f}", r <= 2))
-    return figures
+def cell(medians, errors, series, n):
+    value = dict(sizes_of(medians, series)).get(n)
+    if value is not None:
+        return fmt(value)
+    gave_up = first_give_up(errors, series)
+    if gave_up and given_up_size(gave_up) <= n:
+        what = "> 1 s" if "second" in gave_up else "crashed"
+        return f"{what} from n={given_up_size(gave_up)}"
+    return "-"
+
+
+def present(medians, errors, series):
+    return bool(sizes_of(medians, series)) or first_give_up(errors, series) is not None
 
 
 def summary(medians, errors, out):
-    out.append("| workload, n = 65536 | strmatch(i) | fnmatch | std::regex | classic loop | floor |")
-    out.append("|---|---|---|---|---|---|")
+    cols = matchers(False)
+    out.append("| workload, n = 65536 | " + " | ".join(h for _, h in cols) + " |")
+    out.append("|---|" + "---|" * len(cols))
     for workload, label in WORKLOADS + FOLDED:
-        ours_name = "strmatchi" if workload.startswith("folded_") else "strmatch"
-        cells = []
-        for matcher in [ours_name] + PEERS:
-            series = f"{workload}/{matcher}"
-            value = dict(sizes_of(medians, series)).get(65536)
-            if value is None:
-                gave_up = first_give_up(errors, series)
-                cells.append(f"> 1 s from n={given_up_size(gave_up)}" if gave_up and "second" in gave_up
-                             else f"crashed from n={given_up_size(gave_up)}" if gave_up else "-")
-            else:
-                cells.append(fmt(value))
+        ms = [m for m, _ in matchers(workload.startswith("folded_"))]
+        cells = [cell(medians, errors, f"{workload}/{m}", 65536) if m != "memmem" or
+                 dict(sizes_of(medians, f"{workload}/memmem")).get(65536) else "-" for m in ms]
         out.append(f"| {label} | " + " | ".join(cells) + " |")
     out.append("")
+
+
+def adversarial(medians, errors, out):
+    ratios = []
+    out.append("| workload | matcher | " + " | ".join(f"n={n}" for n in SIZES) + " | 65536 / 4096 |")
+    out.append("|---|---|" + "---|" * (len(SIZES) + 1))
+    for workload, label in WORKLOADS + FOLDED:
+        folded = workload.startswith("folded_")
+        for matcher, _ in matchers(folded):
+            series = f"{workload}/{matcher}"
+            if not present(medians, errors, series):
+                continue
+            points = dict(sizes_of(medians, series))
+            if matcher == "memmem" and 65536 not in points:
+                continue  # memmem stands in only where the pattern is *literal* at every size
+            cells = [cell(medians, errors, series, n) for n in SIZES]
+            growth = f"{points[65536] / points[4096]:.1f}" if 65536 in points and 4096 in points else "-"
+            out.append(f"| {label} | {matcher} | " + " | ".join(cells) + f" | {growth} |")
+        ratios += workload_ratios(medians, workload, label, names_for(folded)["{ours}"])
+    return ratios
+
+
+def workload_ratios(medians, workload, label, ours):
+    at = {m: dict(sizes_of(medians, f"{workload}/{m}")).get(65536)
+          for m in (ours, "compiled", "floor", "memmem", "classic_loop")}
+    found = []
+    if at[ours] and at["floor"]:
+        found.append((f"{label}: {ours} / floor at n=65536", f"{at[ours] / at['floor']:.1f}"))
+    if at[ours] and at["memmem"]:
+        found.append((f"{label}: memmem / {ours} at n=65536", f"{at['memmem'] / at[ours]:.1f}"))
+    if at[ours] and at["classic_loop"]:
+        found.append((f"{label}: {ours} / classic loop at n=65536", f"{at[ours] / at['classic_loop']:.2f}"))
+    small = dict(sizes_of(medians, f"{workload}/{ours}")).get(4096)
+    if at[ours] and small:
+        found.append((f"{label}: {ours}, t(65536) / t(4096)", f"{at[ours] / small:.1f}"))
+    return found
 
 
 def gnuplot(medians, errors, path):
@@ -202,11 +229,11 @@ def gnuplot(medians, errors, path):
         "set grid",
         f"set multiplot layout {rows},{cols}",
     ]
-    styles = {"strmatch": 1, "strmatchi": 1, "fnmatch": 2, "std_regex": 3, "classic_loop": 4, "floor": 5}
+    styles = {"strmatch": 1, "strmatchi": 1, "compiled": 6, "memmem": 7, "fnmatch": 2, "std_regex": 3,
+              "classic_loop": 4, "floor": 5}
     for workload, label in panels:
-        ours_name = "strmatchi" if workload.startswith("folded_") else "strmatch"
         plots = []
-        for matcher in [ours_name] + PEERS:
+        for matcher in [m for m, _ in matchers(workload.startswith("folded_")) if m in styles]:
             points = sizes_of(medians, f"{workload}/{matcher}")
             if not points:
                 continue
@@ -223,32 +250,44 @@ def gnuplot(medians, errors, path):
         f.write("\n".join(lines) + "\n")
 
 
+NOTES = """Notation: a^n is n bytes `a`; (ab)^k is `ab` k times; n is the subject's length in bytes. Times
+are per call. strmatch(i) and strnmatch(i) are the one-shot calls (the sized one given lengths
+computed once beforehand, as a caller holding `std::string` has them); compiled is
+`strmatch_exec` on a pattern compiled once outside the timing; compile + exec compiles inside
+every call. The floor is `strlen` of both inputs and one `memcmp` of the subject against
+itself, the cost of reading the input once: a call that decides from the pattern's head or the
+lengths (`x*`, `Makefile`, `lib*.so*`) reads less than that and beats it. memmem, glibc's
+substring search, stands in only where the pattern is `*literal*`. A peer is given up at the
+first size where one call takes over a second or crashes; larger sizes are not tried."""
+
+
 def main():
     src, md, gp = sys.argv[1:4]
     context, medians, errors = load(src)
     out = ["# Benchmark results", ""]
     out.append(f"Machine: {cpu_model()}, {context.get('num_cpus', '?')} cores at "
                f"{context.get('mhz_per_cpu', '?')} MHz; run pinned to one core; {context.get('date', '')}.")
-    out.append("Medians of 9 repetitions, interleaved at random. Reproduce with `bench/run.sh`.")
+    out.append("Medians of 9 repetitions, interleaved at random. Reproduce with `bench/run.sh --update-docs`.")
+    out.append("")
+    out.append(NOTES)
     out.append("")
     out.append("## Everyday names")
     out.append("")
-    figures = everyday(medians, out)
+    ratios = everyday(medians, out)
     out.append("## Adversarial inputs, at the largest size")
     out.append("")
     summary(medians, errors, out)
     out.append("## Adversarial inputs, growth")
     out.append("")
-    figures += adversarial(medians, errors, out)
+    ratios += adversarial(medians, errors, out)
     out.append("")
-    out.append("A peer is given up at the first size where one call takes over a second or crashes; "
-               "larger sizes are not tried.")
+    out.append("## Ratios")
     out.append("")
-    out.append("## Figures")
+    out.append("Computed from the tables above; smaller is faster for a / b of two times.")
     out.append("")
-    out.append("| figure | measured | reached |")
-    out.append("|---|---|---|")
-    out += [f"| {name} | {value} | {check(ok)} |" for name, value, ok in figures]
+    out.append("| ratio | value |")
+    out.append("|---|---|")
+    out += [f"| {name} | {value} |" for name, value in ratios]
     with open(md, "w") as f:
         f.write("\n".join(out) + "\n")
     gnuplot(medians, errors, gp)

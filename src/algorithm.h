@@ -46,17 +46,25 @@ inline const byte *skip_stars(const byte *p, const byte *stop) {
     return p;
 }
 
+// Whether a segment matches right at `s`; its first element is tested
+// inline, as it rules most places out.
+template <class Fold> inline bool starts_here(const byte *s, const byte *seg, std::size_t len) {
+    return (seg[0] == '?' || Fold::same(s[0], seg[0])) && run_matches<Fold>(s, seg, len);
+}
+
 // The middle segments from `segment` up to `tail`, each at its leftmost place
 // in text[0, n), one after the other. A segment is tried first right where
 // the previous one ended, before its search is planned: subjects often hold
 // the segments back to back, and the try costs at most the segment's length,
-// which the pattern pays once.
-template <class Fold> bool place_segments(const byte *text, std::size_t n, const byte *segment, const byte *tail) {
+// which the pattern pays once. Out of line, so that patterns without middle
+// segments do not pay for its registers.
+template <class Fold>
+STRMATCH_NOINLINE bool place_segments(const byte *text, std::size_t n, const byte *segment, const byte *tail) {
     for (std::size_t pos = 0; segment != tail;) {
         const std::size_t len = segment_length(segment, tail);
         if (n - pos < len)
             return false;
-        if (!run_matches<Fold>(text + pos, segment, len)) {
+        if (!starts_here<Fold>(text + pos, segment, len)) {
             const std::size_t found = find_segment<Fold>(text + pos + 1, n - pos - 1, segment, len);
             if (found == npos)
                 return false;

@@ -21,8 +21,10 @@
 // straight-line loops.
 #if defined(__GNUC__)
 #define STRMATCH_NOINLINE __attribute__((noinline))
+#define STRMATCH_INLINE inline __attribute__((always_inline))
 #else
 #define STRMATCH_NOINLINE
+#define STRMATCH_INLINE inline
 #endif
 
 namespace strmatch_detail {

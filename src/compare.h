@@ -12,23 +12,30 @@ namespace strmatch_detail {
 
 constexpr std::size_t kBlock = 64;
 
-// Eight elements at once: the bytes that differ after folding, with the
-// places of '?' masked out.
-template <class Fold> bool word_matches(const byte *s, const byte *p) {
-    const std::uint64_t pattern = load8(p);
+// Eight elements at once, given as words: the bytes that differ after
+// folding, with the places of '?' masked out.
+template <class Fold> bool words_match(std::uint64_t subject, std::uint64_t pattern) {
     const std::uint64_t wildcards = (zero_bytes(pattern ^ (kOnes * '?')) >> 7) * 0xFF;
-    return ((Fold::fold8(load8(s)) ^ Fold::fold8(pattern)) & ~wildcards) == 0;
+    return ((Fold::fold8(subject) ^ Fold::fold8(pattern)) & ~wildcards) == 0;
 }
 
+// The first and the last four bytes of x[0, n), 4 <= n <= 8, as one word.
+inline std::uint64_t ends4(const byte *x, std::size_t n) { return load4(x) | std::uint64_t{load4(x + n - 4)} << 32; }
+
 // Runs of 8 bytes or more go a word at a time, the last word overlapping
-// the one before it where the length is not a multiple of 8.
-template <class Fold> bool short_run_matches(const byte *s, const byte *p, std::size_t len) {
-    if (len >= 8) {
-        for (std::size_t i = 0; i + 8 < len; i += 8)
-            if (!word_matches<Fold>(s + i, p + i))
-                return false;
-        return word_matches<Fold>(s + len - 8, p + len - 8);
-    }
+// the one before it.
+template <class Fold> inline bool word_run_matches(const byte *s, const byte *p, std::size_t len) {
+    for (std::size_t i = 0; i + 8 < len; i += 8)
+        if (!words_match<Fold>(load8(s + i), load8(p + i)))
+            return false;
+    return words_match<Fold>(load8(s + len - 8), load8(p + len - 8));
+}
+
+// Shorter runs, such as a name's extension, mostly fail in their first
+// bytes and go byte by byte, inline.
+template <class Fold> inline bool short_run_matches(const byte *s, const byte *p, std::size_t len) {
+    if (len >= 8)
+        return (p[0] == '?' || Fold::same(s[0], p[0])) && word_run_matches<Fold>(s, p, len);
     for (std::size_t i = 0; i < len; ++i)
         if (p[i] != '?' && !Fold::same(s[i], p[i]))
             return false;
@@ -71,12 +78,8 @@ template <class Fold> bool literal_matches(const byte *s, const byte *p, std::si
                 return false;
         return Fold::fold8(load8(s + len - 8)) == Fold::fold8(load8(p + len - 8));
     }
-    if (len >= 4) {
-        const auto wide = [](const byte *x, std::size_t n) {
-            return Fold::fold8(load4(x) | std::uint64_t{load4(x + n - 4)} << 32);
-        };
-        return wide(s, len) == wide(p, len);
-    }
+    if (len >= 4)
+        return Fold::fold8(ends4(s, len)) == Fold::fold8(ends4(p, len));
     for (std::size_t i = 0; i < len; ++i)
         if (!Fold::same(s[i], p[i]))
             return false;

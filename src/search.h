@@ -52,30 +52,28 @@ struct SegmentPlan {
 // choice only steers speed.
 constexpr std::size_t kPlanWindow = 32;
 
-// Calls visit(i) for the places of seg[0, m) inside the planning window.
-template <class Visit> void for_window(std::size_t m, Visit visit) {
-    const std::size_t front = m < kPlanWindow ? m : kPlanWindow;
-    const std::size_t back = m > 2 * kPlanWindow ? m - kPlanWindow : front;
-    for (std::size_t i = 0; i < front; ++i)
-        visit(i);
-    for (std::size_t i = back; i < m; ++i)
-        visit(i);
-}
+// The places seg[0, front) and seg[back, m), in order.
+struct Window {
+    std::size_t front, back, m;
+    std::size_t next(std::size_t i) const { return i + 1 == front ? back : i + 1; }
+};
 
-// The rarest literal byte at `places`, then the rarest whose folded value
+// The rarest literal byte in the window, then the rarest whose folded value
 // differs from it (or, when every literal is the same byte, the one farthest
-// from it).
-template <class Fold, class Places> void choose_filter(const byte *seg, SegmentPlan &plan, Places places) {
+// from it). A '?' seen on the way is noted in the plan.
+template <class Fold> void choose_filter(const byte *seg, SegmentPlan &plan, Window w) {
     unsigned best = ~0u;
-    places([&](std::size_t i) {
-        if (seg[i] == '?')
-            return;
+    for (std::size_t i = 0; i < w.m; i = w.next(i)) {
+        if (seg[i] == '?') {
+            plan.has_wildcard = true;
+            continue;
+        }
         const unsigned rank = byte_rank<Fold>(seg[i]);
         if (rank < best) {
             best = rank;
             plan.first = i;
         }
-    });
+    }
     if (best == ~0u)
         return;
     plan.has_literal = true;
@@ -83,9 +81,9 @@ template <class Fold, class Places> void choose_filter(const byte *seg, SegmentP
     plan.second = plan.first;
     best = ~0u;
     std::size_t distance = 0;
-    places([&](std::size_t i) {
+    for (std::size_t i = 0; i < w.m; i = w.next(i)) {
         if (seg[i] == '?' || i == plan.first)
-            return;
+            continue;
         const std::size_t d = i > plan.first ? i - plan.first : plan.first - i;
         const unsigned rank = Fold::fold(seg[i]) == plan.want_first ? ~0u - 1 : byte_rank<Fold>(seg[i]);
         if (rank < best || (rank == best && d > distance)) {
@@ -93,7 +91,7 @@ template <class Fold, class Places> void choose_filter(const byte *seg, SegmentP
             distance = d;
             plan.second = i;
         }
-    });
+    }
     plan.want_second = Fold::fold(seg[plan.second]);
 }
 
@@ -105,13 +103,15 @@ template <class Fold> byte filter_mask(byte want) {
 template <class Fold> SegmentPlan plan_segment(const byte *seg, std::size_t m) {
     SegmentPlan plan;
     plan.len = m;
-    plan.has_wildcard = std::memchr(seg, '?', m) != nullptr;
-    choose_filter<Fold>(seg, plan, [m](auto visit) { for_window(m, visit); });
-    if (!plan.has_literal && plan.has_wildcard) // the window is all '?': look further in
-        choose_filter<Fold>(seg, plan, [m](auto visit) {
-            for (std::size_t i = 0; i < m; ++i)
-                visit(i);
-        });
+    const Window whole{m, m, m};
+    if (m <= 2 * kPlanWindow) {
+        choose_filter<Fold>(seg, plan, whole);
+    } else {
+        plan.has_wildcard = std::memchr(seg, '?', m) != nullptr;
+        choose_filter<Fold>(seg, plan, Window{kPlanWindow, m - kPlanWindow, m});
+        if (!plan.has_literal) // the window is all '?': look further in
+            choose_filter<Fold>(seg, plan, whole);
+    }
     plan.mask_first = filter_mask<Fold>(plan.want_first);
     plan.mask_second = filter_mask<Fold>(plan.want_second);
     return plan;
@@ -160,6 +160,11 @@ inline std::size_t next_candidate(const byte *text, std::size_t n, std::size_t s
     return npos;
 }
 
+inline std::size_t find_byte(const byte *text, std::size_t n, byte c) {
+    const void *found = std::memchr(text, c, n);
+    return found != nullptr ? static_cast<std::size_t>(static_cast<const byte *>(found) - text) : npos;
+}
+
 // Segments of up to kShortSegment bytes: every candidate is compared in full.
 template <class Fold>
 inline std::size_t find_short(const byte *text, std::size_t n, const byte *seg, const SegmentPlan &plan) {
@@ -168,10 +173,8 @@ inline std::size_t find_short(const byte *text, std::size_t n, const byte *seg, 
         return npos;
     if (!plan.has_literal)
         return 0; // only '?': any m bytes will do
-    if (!Fold::kFolds && m == 1) {
-        const void *found = std::memchr(text, seg[0], n);
-        return found != nullptr ? static_cast<std::size_t>(static_cast<const byte *>(found) - text) : npos;
-    }
+    if (!Fold::kFolds && m == 1)
+        return find_byte(text, n, seg[0]);
     const std::size_t starts = n - m + 1;
     for (std::size_t from = 0;; ++from) {
         from = next_candidate(text, n, starts, plan, from);
@@ -258,7 +261,10 @@ inline std::size_t find_planned(const byte *text, std::size_t n, const byte *seg
     return plan.len <= kShortSegment ? find_short<Fold>(text, n, seg, plan) : find_long<Fold>(text, n, seg, plan);
 }
 
+// A one-byte literal needs no plan: it is a memchr.
 template <class Fold> inline std::size_t find_segment(const byte *text, std::size_t n, const byte *seg, std::size_t m) {
+    if (!Fold::kFolds && m == 1 && seg[0] != '?')
+        return find_byte(text, n, seg[0]);
     return find_planned<Fold>(text, n, seg, plan_segment<Fold>(seg, m));
 }
 
