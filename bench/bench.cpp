@@ -204,8 +204,7 @@ void probe_once(const std::string &series, std::size_t n, Kind kind, bool fold, 
         return;
     done = true;
     const int expected = peers::prepare(Kind::Strmatch, fold, input.pattern)->match(input.subject);
-    const Verdict v =
-        probe([&] { return peers::prepare(kind, fold, input.pattern)->match(input.subject); }, expected);
+    const Verdict v = probe([&] { return peers::prepare(kind, fold, input.pattern)->match(input.subject); }, expected);
     if (v == Verdict::Agrees)
         return;
     given_up()[series] = {n, std::string(describe(v)) + " at n=" + std::to_string(n)};

@@ -141,7 +141,7 @@ class Floor final : public Matcher {
 } // namespace
 
 const std::vector<Kind> &all_kinds() {
-    static const std::vector<Kind> kinds{Kind::Strmatch, Kind::Sized,  Kind::Compiled, Kind::CompileEach, Kind::Fnmatch,
+    static const std::vector<Kind> kinds{Kind::Strmatch, Kind::Sized, Kind::Compiled, Kind::CompileEach, Kind::Fnmatch,
                                          Kind::Memmem,   Kind::Regex, Kind::Classic,  Kind::Floor};
     return kinds;
 }

@@ -1,33 +1,26 @@
-// libFuzzer target: the input is a subject and a pattern, separated by the
-// first NUL byte (a second NUL ends the pattern). Every input checks that
-// each function answers 0 or 1 and that a case-sensitive match is also a
-// case-insensitive one; inputs small enough for the literal, recursive
-// procedure are checked against it as well.
+// libFuzzer target. Each input is read two ways:
+// - as a subject and a pattern separated by the first NUL byte (a second NUL
+//   ends the pattern), for the NUL-terminated functions;
+// - as a first byte that chooses where the rest splits into a subject and a
+//   pattern, both of which may hold NUL bytes, for the sized functions, the
+//   compiled form and the C++ interface.
+// Every answer is checked against the table reference, which is exact for
+// any number of stars and takes lengths; the strings are exact-size heap
+// copies, so a read past a terminator or a length is reported.
 
 #include "heap_string.h"
 #include "match.h"
-#include "oracle.h"
+#include "match.hpp"
+#include "table_reference.h"
 
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <string_view>
 
 namespace {
-
-std::size_t star_runs(const std::string &pattern) {
-    std::size_t runs = 0;
-    for (std::size_t i = 0; i < pattern.size(); ++i)
-        if (pattern[i] == '*' && (i == 0 || pattern[i - 1] != '*'))
-            ++runs;
-    return runs;
-}
-
-// The reference is exponential in the star runs: keep its inputs small.
-bool small_enough_for_reference(const std::string &subject, const std::string &pattern) {
-    return star_runs(pattern) <= 3 && subject.size() <= 96 && pattern.size() <= 96;
-}
 
 void require(bool ok, const char *what) {
     if (!ok) {
@@ -36,26 +29,52 @@ void require(bool ok, const char *what) {
     }
 }
 
-} // namespace
-
-extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size) {
-    const char *begin = reinterpret_cast<const char *>(data);
-    const char *end = begin + size;
-    const char *split = static_cast<const char *>(std::memchr(begin, '\0', size));
-    const std::string subject(begin, split != nullptr ? split : end);
-    std::string pattern = split != nullptr ? std::string(split + 1, end) : std::string();
+void check_terminated(std::string_view input) {
+    const std::size_t split = input.find('\0');
+    const std::string subject(input.substr(0, split));
+    std::string pattern = split != std::string_view::npos ? std::string(input.substr(split + 1)) : std::string();
     pattern.resize(std::strlen(pattern.c_str()));
 
     const HeapString s(subject);
     const HeapString p(pattern);
-    const int exact = strmatch(s.get(), p.get());
-    const int folded = strmatchi(s.get(), p.get());
-    require(exact == 0 || exact == 1, "strmatch returned neither 0 nor 1");
-    require(folded == 0 || folded == 1, "strmatchi returned neither 0 nor 1");
-    require(exact == 0 || folded == 1, "strmatch matched but strmatchi did not");
-    if (small_enough_for_reference(subject, pattern)) {
-        require(exact == oracle::strmatch(s.get(), p.get()), "strmatch differs from the reference");
-        require(folded == oracle::strmatchi(s.get(), p.get()), "strmatchi differs from the reference");
-    }
+    require(strmatch(s.get(), p.get()) == table::strmatch(subject, pattern), "strmatch differs from the reference");
+    require(strmatchi(s.get(), p.get()) == table::strmatchi(subject, pattern), "strmatchi differs from the reference");
+}
+
+int compiled_match(std::string_view subject, const HeapBytes &pattern, unsigned flags) {
+    strmatch_pattern compiled;
+    require(strmatch_compile(&compiled, pattern.data(), pattern.size(), flags) == 0, "strmatch_compile failed");
+    const HeapBytes s(subject);
+    return strmatch_exec(&compiled, s.data(), s.size());
+}
+
+void check_sized(std::string_view input) {
+    if (input.empty())
+        return;
+    const std::size_t rest = input.size() - 1;
+    const std::size_t split = rest * static_cast<unsigned char>(input[0]) / 255;
+    const std::string_view subject = input.substr(1, split);
+    const std::string_view pattern = input.substr(1 + split);
+    const int exact = table::strmatch(subject, pattern);
+    const int folded = table::strmatchi(subject, pattern);
+
+    const HeapBytes s(subject);
+    const HeapBytes p(pattern);
+    require(strnmatch(s.data(), s.size(), p.data(), p.size()) == exact, "strnmatch differs from the reference");
+    require(strnmatchi(s.data(), s.size(), p.data(), p.size()) == folded, "strnmatchi differs from the reference");
+    require(compiled_match(subject, p, 0) == exact, "strmatch_exec differs from the reference");
+    require(compiled_match(subject, p, STRMATCH_ICASE) == folded,
+            "strmatch_exec with STRMATCH_ICASE differs from the reference");
+    require(wildcard::match(s.view(), p.view()) == (exact == 1), "wildcard::match differs from the reference");
+    require(wildcard::pattern(p.view(), true)(s.view()) == (folded == 1),
+            "wildcard::pattern differs from the reference");
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size) {
+    const std::string_view input(reinterpret_cast<const char *>(data), size);
+    check_terminated(input);
+    check_sized(input);
     return 0;
 }

@@ -2,23 +2,30 @@
 # Installs a built strmatch into a temporary prefix and builds and runs three
 # consumers: a C program found through pkg-config, a C++ program found
 # through find_package, and a project that adds strmatch as a subdirectory.
+# With --installed, the same checks run on what is already installed under
+# PREFIX (the Debian packages, say) instead.
 # usage: run.sh BUILD_DIR SOURCE_DIR
+#        run.sh --installed PREFIX SOURCE_DIR
 set -euo pipefail
-build=$1
-source=$2
 here=$(cd "$(dirname "$0")" && pwd)
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
-prefix=$work/prefix
+if [ "$1" = --installed ]; then
+    prefix=$2
+    source=$(cd "$3" && pwd)
+else
+    build=$1
+    source=$(cd "$2" && pwd)
+    prefix=$work/prefix
+    cmake --install "$build" --prefix "$prefix" >/dev/null
+fi
 expected="1 0 1"
 
 fail() { echo "FAIL: $*" >&2; exit 1; }
 same() { [ "$1" = "$2" ] || fail "$3: expected '$2', got '$1'"; }
 
-cmake --install "$build" --prefix "$prefix" >/dev/null
-
 same "$("$prefix/bin/strmatch" abc 'A*')" $'strmatch:0\nstrmatchi:1' "installed tool"
-for page in man1/strmatch.1 man3/strmatch.3; do
+for page in man1/strmatch.1.gz man3/strmatch.3.gz; do
     [ -f "$prefix/share/man/$page" ] || fail "man page $page not installed"
 done
 for header in match.h match.hpp; do
@@ -27,10 +34,10 @@ done
 
 # A consumer linked to a shared strmatch finds it the way its users' programs
 # would in a prefix of their own.
-libdir=$(dirname "$(find "$prefix" -name 'libstrmatch.*' | head -n 1)")
+libdir=$(dirname "$(find "$prefix"/lib* -name 'libstrmatch.*' | head -n 1)")
 export LD_LIBRARY_PATH="$libdir${LD_LIBRARY_PATH:+:$LD_LIBRARY_PATH}"
 
-pc=$(find "$prefix" -name strmatch.pc)
+pc=$(find "$prefix"/lib* -name strmatch.pc | head -n 1)
 [ -n "$pc" ] || fail "strmatch.pc not installed"
 flags=$(PKG_CONFIG_PATH=$(dirname "$pc") pkg-config --cflags --libs strmatch)
 # shellcheck disable=SC2086 # the flags are words

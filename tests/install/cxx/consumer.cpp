@@ -9,6 +9,6 @@
 int main() {
     static_assert(noexcept(strmatch("", "")), "the functions are declared noexcept");
     const wildcard::pattern upper_a(std::string("A*"), true);
-    std::cout << wildcard::match("report.txt", "*.txt") << ' ' << strmatch("abc", "A*") << ' '
-              << upper_a("abc") << '\n';
+    std::cout << wildcard::match("report.txt", "*.txt") << ' ' << strmatch("abc", "A*") << ' ' << upper_a("abc")
+              << '\n';
 }
