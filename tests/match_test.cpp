@@ -421,6 +421,61 @@ TEST(Equivalence, RandomManyStarPatternsAroundTheThresholds) {
     }
 }
 
+// Patterns carved out of their subject, so that most nearly match: a head,
+// segments and a tail taken from it in order, their lengths drawn around
+// every length at which the matcher changes its way of comparing or
+// searching (word and vector sizes, the short-segment, planning and
+// bit-parallel limits, the long-head limit), often flush with the subject's
+// ends or with each other, then spoilt at one byte or given '?' in places.
+// The alphabets hold the bytes next to the letter ranges, which a wrong fold
+// would pair with letters.
+TEST(Equivalence, CarvedPatternsAroundTheThresholds) {
+    std::mt19937 rng(2026);
+    const std::size_t lengths[] = {1, 2, 3, 4, 5, 7, 8, 9, 15, 16, 17, 31, 32, 33, 34, 63, 64, 65, 66, 100};
+    const char *const alphabets[] = {"ab", "aA@", "a`{", "Zz[", "aaaaB", "?a"};
+    const auto draw = [&] { return lengths[rng() % std::size(lengths)]; };
+    for (int n = 0; n < 6000; ++n) {
+        const std::string alphabet = alphabets[rng() % std::size(alphabets)];
+        std::string subject(rng() % 2 ? draw() + draw() : 20 + rng() % 300, 'a');
+        for (char &c : subject)
+            c = alphabet[rng() % alphabet.size()];
+        std::size_t at = 0;
+        const auto carve = [&](std::size_t len) {
+            len = std::min(len, subject.size() - at);
+            std::string piece = subject.substr(at, len);
+            at += len;
+            return piece;
+        };
+        std::string pattern = carve(rng() % 3 == 0 ? 0 : draw());
+        const std::size_t tail_len = rng() % 3 == 0 ? 0 : draw();
+        for (std::size_t k = rng() % 5; k > 0; --k) {
+            pattern += rng() % 4 == 0 ? "**" : "*";
+            at += rng() % 3 == 0 ? 0 : rng() % 40; // what the star absorbs
+            at = std::min(at, subject.size());
+            pattern += carve(draw());
+        }
+        if (tail_len > 0 || pattern.find('*') == std::string::npos) {
+            pattern += "*";
+            const std::size_t from = subject.size() - std::min(tail_len, subject.size());
+            pattern += subject.substr(std::max(from, std::min(at, subject.size())));
+        } else if (rng() % 2) {
+            pattern += "*";
+        }
+        if (rng() % 2 && !pattern.empty()) {
+            const std::size_t i = rng() % pattern.size();
+            if (pattern[i] != '*')
+                pattern[i] = rng() % 3 == 0 ? '?' : alphabet[rng() % alphabet.size()] ^ 0x20;
+        }
+        if (rng() % 8 == 0)
+            subject.pop_back(); // one byte short of what the pattern was cut from
+        const Results r = match_both(subject, pattern);
+        ASSERT_EQ(r.exact, table::strmatch(subject, pattern))
+            << "subject '" << subject << "' pattern '" << pattern << "'";
+        ASSERT_EQ(r.folded, table::strmatchi(subject, pattern))
+            << "subject '" << subject << "' pattern '" << pattern << "'";
+    }
+}
+
 // Longer inputs than the exhaustive test reaches, across the sizes where the
 // matcher's compares work in blocks and chunks.
 TEST(Equivalence, RandomLongerInputsWithFewStarRuns) {
