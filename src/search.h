@@ -261,10 +261,39 @@ inline std::size_t find_planned(const byte *text, std::size_t n, const byte *seg
     return plan.len <= kShortSegment ? find_short<Fold>(text, n, seg, plan) : find_long<Fold>(text, n, seg, plan);
 }
 
+// A plan that costs almost nothing to make: a short segment's first and
+// last literal bytes. On a short text the filter has few places to rule out,
+// and the ranked choice would cost more than it saves.
+template <class Fold> SegmentPlan plan_by_ends(const byte *seg, std::size_t m) {
+    SegmentPlan plan;
+    plan.len = m;
+    std::size_t first = 0;
+    while (first < m && seg[first] == '?')
+        ++first;
+    if (first == m)
+        return plan;
+    std::size_t last = m - 1;
+    while (seg[last] == '?')
+        --last;
+    plan.has_literal = true;
+    plan.first = first;
+    plan.second = last;
+    plan.want_first = Fold::fold(seg[first]);
+    plan.want_second = Fold::fold(seg[last]);
+    plan.mask_first = filter_mask<Fold>(plan.want_first);
+    plan.mask_second = filter_mask<Fold>(plan.want_second);
+    return plan;
+}
+
+// Texts shorter than this search a short segment with plan_by_ends.
+constexpr std::size_t kRankedText = 64;
+
 // A one-byte literal needs no plan: it is a memchr.
 template <class Fold> inline std::size_t find_segment(const byte *text, std::size_t n, const byte *seg, std::size_t m) {
     if (!Fold::kFolds && m == 1 && seg[0] != '?')
         return find_byte(text, n, seg[0]);
+    if (m <= kShortSegment && n < kRankedText)
+        return find_short<Fold>(text, n, seg, plan_by_ends<Fold>(seg, m));
     return find_planned<Fold>(text, n, seg, plan_segment<Fold>(seg, m));
 }
 
