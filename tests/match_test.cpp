@@ -532,6 +532,29 @@ TEST(LargeInputs, AdversarialPatternsGetTheRightAnswer) {
     }
 }
 
+// Heads longer than the byte-by-byte loop, around its end and the chunks of
+// the unsized compare: the whole pattern, or the head of a star, against
+// subjects equal to it, one byte longer or shorter, or off in the last byte.
+TEST(LongHeads, SubjectsOneByteOff) {
+    std::mt19937 rng(11);
+    for (std::size_t len : {31, 32, 33, 34, 63, 64, 65, 66, 129}) {
+        std::string head;
+        while (head.size() < len)
+            head += "abAB"[rng() % 4];
+        head[rng() % (len - 1)] = '?';
+        const std::string subject = head.substr(0, len - 1) + "b";
+        std::string off = subject;
+        off.back() = 'c';
+        for (const std::string &pattern : {head, head + "*", head + "*b", head.substr(0, len - 1) + "b"}) {
+            for (const std::string &s : {subject, subject + "b", subject.substr(0, len - 1), off, off + "b"}) {
+                const Results r = match_both(s, pattern);
+                EXPECT_EQ(r.exact, table::strmatch(s, pattern)) << "'" << s << "' '" << pattern << "'";
+                EXPECT_EQ(r.folded, table::strmatchi(s, pattern)) << "'" << s << "' '" << pattern << "'";
+            }
+        }
+    }
+}
+
 // A subject that fills a page, with no NUL, right before a page that cannot
 // be read: a mismatch in the pattern's head must end the match before the
 // rest of the subject (or its end) is looked at.
