@@ -9,11 +9,30 @@
 #include <cstdint>
 #include <cstring>
 
-#if defined(__SSE2__)
-#include <emmintrin.h>
+// STRMATCH_PORTABLE builds, on this target, the code that others get: 1
+// leaves out the x86 intrinsics and the bit builtins (as on targets whose
+// vectors GCC and Clang know but whose intrinsics this file does not), 2 also
+// the vectors (as with other compilers). The tests build both, so that code
+// is tested where it is written.
+#if !defined(STRMATCH_PORTABLE)
+#define STRMATCH_PORTABLE 0
 #endif
-#if defined(__AVX2__)
+#if STRMATCH_PORTABLE == 0 && defined(__GNUC__)
+#define STRMATCH_BUILTINS 1
+#else
+#define STRMATCH_BUILTINS 0
+#endif
+#if STRMATCH_PORTABLE == 0 && defined(__SSE2__)
+#define STRMATCH_SSE2 1
+#include <emmintrin.h>
+#else
+#define STRMATCH_SSE2 0
+#endif
+#if STRMATCH_PORTABLE == 0 && defined(__AVX2__)
+#define STRMATCH_AVX2 1
 #include <immintrin.h>
+#else
+#define STRMATCH_AVX2 0
 #endif
 
 // The short paths are inlined into their callers and the long ones kept out
@@ -45,9 +64,9 @@ inline const byte *sized_bytes(const char *s) {
 // GCC and Clang offer vector types that map onto whatever SIMD registers the
 // target has. A vector is 32 bytes where the build enables AVX2 and 16 bytes
 // otherwise; other compilers get the word and byte loops.
-#if defined(__GNUC__)
+#if defined(__GNUC__) && STRMATCH_PORTABLE < 2
 #define STRMATCH_VECTORS 1
-#if defined(__AVX2__)
+#if STRMATCH_AVX2
 constexpr std::size_t kVecBytes = 32;
 #else
 constexpr std::size_t kVecBytes = 16;
@@ -102,7 +121,7 @@ inline std::uint32_t gather_marks(std::uint64_t marks) {
 }
 
 inline std::size_t lowest_bit(std::uint32_t bits) {
-#if defined(__GNUC__)
+#if STRMATCH_BUILTINS
     return static_cast<std::size_t>(__builtin_ctz(bits));
 #else
     std::size_t i = 0;
@@ -115,7 +134,7 @@ inline std::size_t lowest_bit(std::uint32_t bits) {
 }
 
 inline std::size_t lowest_bit64(std::uint64_t bits) {
-#if defined(__GNUC__)
+#if STRMATCH_BUILTINS
     return static_cast<std::size_t>(__builtin_ctzll(bits));
 #else
     std::size_t i = 0;
@@ -128,7 +147,7 @@ inline std::size_t lowest_bit64(std::uint64_t bits) {
 }
 
 inline std::size_t highest_bit(std::uint32_t bits) {
-#if defined(__GNUC__)
+#if STRMATCH_BUILTINS
     return 31 - static_cast<std::size_t>(__builtin_clz(bits));
 #else
     std::size_t i = 31;
@@ -144,11 +163,11 @@ constexpr std::size_t kPlaces = kVecBytes;
 
 // Bit i set where byte i of the vector of compare results is all ones.
 inline std::uint32_t to_bits(Vec v) {
-#if defined(__AVX2__)
+#if STRMATCH_AVX2
     __m256i r;
     std::memcpy(&r, &v, sizeof r);
     return static_cast<std::uint32_t>(_mm256_movemask_epi8(r));
-#elif defined(__SSE2__)
+#elif STRMATCH_SSE2
     __m128i r;
     std::memcpy(&r, &v, sizeof r);
     return static_cast<std::uint32_t>(_mm_movemask_epi8(r));
