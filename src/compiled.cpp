@@ -30,6 +30,8 @@ struct Compiled {
     SegmentPlan segment;    // the plan of the only middle segment
     Shape shape;
     bool icase;
+    bool first_literal; // the pattern starts with a literal byte, `first`
+    byte first;
     bool head_literal; // no '?' in the head
     bool tail_literal; // no '?' in the tail
 };
@@ -44,6 +46,8 @@ template <class Fold> void analyse(Compiled &c) {
     const void *star = std::memchr(p, '*', c.len);
     c.head_len = star != nullptr ? static_cast<std::size_t>(static_cast<const byte *>(star) - p) : c.len;
     c.head_literal = !holds_wildcard(p, c.head_len);
+    c.first_literal = c.head_len > 0 && p[0] != '?';
+    c.first = c.first_literal ? p[0] : 0;
     if (star == nullptr) {
         c.shape = Shape::Fixed;
         c.tail_start = c.len;
@@ -71,23 +75,52 @@ template <class Fold> bool piece_matches(const byte *s, const byte *p, std::size
     return literal ? literal_matches<Fold>(s, p, len) : run_matches<Fold>(s, p, len);
 }
 
-template <class Fold> int execute(const Compiled &c, const byte *s, std::size_t n) {
-    const byte *p = c.pattern;
-    if (c.shape == Shape::Fixed)
-        return n == c.len && piece_matches<Fold>(s, p, n, c.head_literal) ? 1 : 0;
-    if (c.shape == Shape::Anything)
-        return 1;
+// One function per shape, each reached by a tail call from strmatch_exec:
+// a shape pays only for the registers that its own test needs.
+template <class Fold> STRMATCH_NOINLINE int match_fixed(const Compiled &c, const byte *s, std::size_t n) {
+    return n == c.len && piece_matches<Fold>(s, c.pattern, n, c.head_literal) ? 1 : 0;
+}
+
+template <class Fold> bool ends_match(const Compiled &c, const byte *s, std::size_t n) {
     const std::size_t tail_len = c.len - c.tail_start;
-    if (n < c.head_len + tail_len || !piece_matches<Fold>(s, p, c.head_len, c.head_literal) ||
-        !piece_matches<Fold>(s + n - tail_len, p + c.tail_start, tail_len, c.tail_literal))
+    return n >= c.head_len + tail_len && piece_matches<Fold>(s, c.pattern, c.head_len, c.head_literal) &&
+           piece_matches<Fold>(s + n - tail_len, c.pattern + c.tail_start, tail_len, c.tail_literal);
+}
+
+template <class Fold> STRMATCH_NOINLINE int match_ends(const Compiled &c, const byte *s, std::size_t n) {
+    return ends_match<Fold>(c, s, n) ? 1 : 0;
+}
+
+template <class Fold> STRMATCH_NOINLINE int match_middle(const Compiled &c, const byte *s, std::size_t n) {
+    if (!ends_match<Fold>(c, s, n))
         return 0;
-    if (c.shape == Shape::Ends)
-        return 1;
+    const std::size_t tail_len = c.len - c.tail_start;
     const byte *middle = s + c.head_len;
     const std::size_t middle_len = n - c.head_len - tail_len;
     if (c.shape == Shape::OneSegment)
-        return find_planned<Fold>(middle, middle_len, p + c.segments, c.segment) != npos ? 1 : 0;
-    return place_segments<Fold>(middle, middle_len, p + c.segments, p + c.tail_start) ? 1 : 0;
+        return find_planned<Fold>(middle, middle_len, c.pattern + c.segments, c.segment) != npos ? 1 : 0;
+    return place_segments<Fold>(middle, middle_len, c.pattern + c.segments, c.pattern + c.tail_start) ? 1 : 0;
+}
+
+// Most subjects that a pattern with a literal first byte meets fail on that
+// byte: it is tested before anything else, without a call.
+template <class Fold> int execute(const Compiled &c, const byte *s, std::size_t n) {
+    if (c.first_literal && (n == 0 || !Fold::same(s[0], c.first)))
+        return 0;
+    switch (c.shape) {
+    case Shape::Unusable:
+        return 0;
+    case Shape::Anything:
+        return 1;
+    case Shape::Fixed:
+        return match_fixed<Fold>(c, s, n);
+    case Shape::Ends:
+        return match_ends<Fold>(c, s, n);
+    case Shape::OneSegment:
+    case Shape::General:
+        break;
+    }
+    return match_middle<Fold>(c, s, n);
 }
 
 } // namespace
@@ -112,8 +145,6 @@ STRMATCH_API int strmatch_compile(strmatch_pattern *compiled, const char *patter
 
 STRMATCH_API int strmatch_exec(const strmatch_pattern *compiled, const char *subject, std::size_t len) noexcept {
     const Compiled &c = *std::launder(reinterpret_cast<const Compiled *>(compiled->private_.bytes));
-    if (c.shape == Shape::Unusable)
-        return 0;
     return c.icase ? execute<AsciiFold>(c, sized_bytes(subject), len)
                    : execute<ExactFold>(c, sized_bytes(subject), len);
 }
