@@ -21,6 +21,13 @@ enum class Shape : unsigned char {
     General,      // more middle segments, each searched in turn
 };
 
+// What a head or a tail holds: its compare is chosen once.
+enum class Piece : unsigned char {
+    Literal,   // no '?': compared a word at a time
+    Mixed,     // literals and '?'
+    Wildcards, // only '?': any bytes will do, nothing is read
+};
+
 struct Compiled {
     const byte *pattern;
     std::size_t len;
@@ -32,20 +39,27 @@ struct Compiled {
     bool icase;
     bool first_literal; // the pattern starts with a literal byte, `first`
     byte first;
-    bool head_literal; // no '?' in the head
-    bool tail_literal; // no '?' in the tail
+    Piece head_kind;
+    Piece tail_kind;
 };
 
 static_assert(sizeof(Compiled) <= sizeof(strmatch_pattern::private_), "the compiled form outgrew its storage");
 static_assert(alignof(Compiled) <= alignof(strmatch_pattern), "the compiled form needs a stricter alignment");
 
-bool holds_wildcard(const byte *p, std::size_t len) { return std::memchr(p, '?', len) != nullptr; }
+Piece piece_kind(const byte *p, std::size_t len) {
+    if (std::memchr(p, '?', len) == nullptr)
+        return Piece::Literal;
+    for (std::size_t i = 0; i < len; ++i)
+        if (p[i] != '?')
+            return Piece::Mixed;
+    return Piece::Wildcards;
+}
 
 template <class Fold> void analyse(Compiled &c) {
     const byte *p = c.pattern;
     const void *star = std::memchr(p, '*', c.len);
     c.head_len = star != nullptr ? static_cast<std::size_t>(static_cast<const byte *>(star) - p) : c.len;
-    c.head_literal = !holds_wildcard(p, c.head_len);
+    c.head_kind = piece_kind(p, c.head_len);
     c.first_literal = c.head_len > 0 && p[0] != '?';
     c.first = c.first_literal ? p[0] : 0;
     if (star == nullptr) {
@@ -54,7 +68,7 @@ template <class Fold> void analyse(Compiled &c) {
         return;
     }
     c.tail_start = last_star(p, c.len) + 1;
-    c.tail_literal = !holds_wildcard(p + c.tail_start, c.len - c.tail_start);
+    c.tail_kind = piece_kind(p + c.tail_start, c.len - c.tail_start);
     const byte *tail = p + c.tail_start;
     const byte *segment = skip_stars(p + c.head_len, tail);
     c.segments = static_cast<std::size_t>(segment - p);
@@ -71,20 +85,22 @@ template <class Fold> void analyse(Compiled &c) {
     c.shape = Shape::General;
 }
 
-template <class Fold> bool piece_matches(const byte *s, const byte *p, std::size_t len, bool literal) {
-    return literal ? literal_matches<Fold>(s, p, len) : run_matches<Fold>(s, p, len);
+template <class Fold> bool piece_matches(const byte *s, const byte *p, std::size_t len, Piece kind) {
+    if (kind == Piece::Wildcards)
+        return true;
+    return kind == Piece::Literal ? literal_matches<Fold>(s, p, len) : run_matches<Fold>(s, p, len);
 }
 
 // One function per shape, each reached by a tail call from strmatch_exec:
 // a shape pays only for the registers that its own test needs.
 template <class Fold> STRMATCH_NOINLINE int match_fixed(const Compiled &c, const byte *s, std::size_t n) {
-    return n == c.len && piece_matches<Fold>(s, c.pattern, n, c.head_literal) ? 1 : 0;
+    return n == c.len && piece_matches<Fold>(s, c.pattern, n, c.head_kind) ? 1 : 0;
 }
 
 template <class Fold> bool ends_match(const Compiled &c, const byte *s, std::size_t n) {
     const std::size_t tail_len = c.len - c.tail_start;
-    return n >= c.head_len + tail_len && piece_matches<Fold>(s, c.pattern, c.head_len, c.head_literal) &&
-           piece_matches<Fold>(s + n - tail_len, c.pattern + c.tail_start, tail_len, c.tail_literal);
+    return n >= c.head_len + tail_len && piece_matches<Fold>(s, c.pattern, c.head_len, c.head_kind) &&
+           piece_matches<Fold>(s + n - tail_len, c.pattern + c.tail_start, tail_len, c.tail_kind);
 }
 
 template <class Fold> STRMATCH_NOINLINE int match_ends(const Compiled &c, const byte *s, std::size_t n) {
