@@ -133,19 +133,6 @@ inline std::size_t lowest_bit(std::uint32_t bits) {
 #endif
 }
 
-inline std::size_t lowest_bit64(std::uint64_t bits) {
-#if STRMATCH_BUILTINS
-    return static_cast<std::size_t>(__builtin_ctzll(bits));
-#else
-    std::size_t i = 0;
-    while ((bits & 1u) == 0) {
-        bits >>= 1;
-        ++i;
-    }
-    return i;
-#endif
-}
-
 inline std::size_t highest_bit(std::uint32_t bits) {
 #if STRMATCH_BUILTINS
     return 31 - static_cast<std::size_t>(__builtin_clz(bits));

@@ -166,10 +166,11 @@ template <class Fold> void check_bit_parallel(const std::string &seg_alphabet, c
     }
 }
 
-TEST(BitParallel, ExactSegmentsUpTo64Bytes) { check_bit_parallel<ExactFold>("ab?", "ab*"); }
+// The texts hold 0xFF too, the last entry of the mask table.
+TEST(BitParallel, ExactSegmentsUpTo64Bytes) { check_bit_parallel<ExactFold>("ab?", "ab*\xff"); }
 
 TEST(BitParallel, FoldedSegmentsAmongTheLetterRangesNeighbours) {
-    check_bit_parallel<AsciiFold>("aAzZ@`[{?", "aAzZ@`[{*");
+    check_bit_parallel<AsciiFold>("aAzZ@`[{?", "aAzZ@`[{*\xff");
 }
 
 } // namespace
