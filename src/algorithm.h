@@ -90,11 +90,24 @@ template <class Fold> int match_stars(const byte *s, std::size_t n, const byte *
     return place_segments<Fold>(s, n - tail_len, segment, tail) ? 1 : 0;
 }
 
-// The whole match of s[0, n) against p[0, m). The head is compared as it is
-// read, so a mismatch in its first bytes costs a few instructions; a long
-// head is compared a block at a time.
+// The head's first bytes are compared as they are read, so a mismatch there
+// costs a few instructions; a longer head is compared a block at a time.
 constexpr std::size_t kShortHead = 32;
 
+// A head longer than kShortHead, out of line, so that the short loop's early
+// exits need no stack frame.
+template <class Fold>
+STRMATCH_NOINLINE int sized_long_head(const byte *s, std::size_t n, const byte *p, std::size_t m) {
+    const void *star = std::memchr(p, '*', m);
+    const std::size_t head = star != nullptr ? static_cast<std::size_t>(static_cast<const byte *>(star) - p) : m;
+    if (n < head || !run_matches<Fold>(s, p, head))
+        return 0;
+    if (head == m)
+        return n == m ? 1 : 0;
+    return match_stars<Fold>(s + head, n - head, p + head, m - head);
+}
+
+// The whole match of s[0, n) against p[0, m).
 template <class Fold> int match_sized(const byte *s, std::size_t n, const byte *p, std::size_t m) {
     const std::size_t short_part = m < kShortHead ? m : kShortHead;
     for (std::size_t i = 0; i < short_part; ++i) {
@@ -106,13 +119,7 @@ template <class Fold> int match_sized(const byte *s, std::size_t n, const byte *
     }
     if (short_part == m)
         return n == m ? 1 : 0;
-    const void *star = std::memchr(p, '*', m);
-    const std::size_t head = star != nullptr ? static_cast<std::size_t>(static_cast<const byte *>(star) - p) : m;
-    if (n < head || !run_matches<Fold>(s, p, head))
-        return 0;
-    if (head == m)
-        return n == m ? 1 : 0;
-    return match_stars<Fold>(s + head, n - head, p + head, m - head);
+    return sized_long_head<Fold>(s, n, p, m);
 }
 
 } // namespace strmatch_detail
