@@ -56,10 +56,9 @@ template <class Fold> inline bool starts_here(const byte *s, const byte *seg, st
 // in text[0, n), one after the other. A segment is tried first right where
 // the previous one ended, before its search is planned: subjects often hold
 // the segments back to back, and the try costs at most the segment's length,
-// which the pattern pays once. Out of line, so that patterns without middle
-// segments do not pay for its registers.
+// which the pattern pays once.
 template <class Fold>
-STRMATCH_NOINLINE bool place_segments(const byte *text, std::size_t n, const byte *segment, const byte *tail) {
+inline bool place_segments(const byte *text, std::size_t n, const byte *segment, const byte *tail) {
     for (std::size_t pos = 0; segment != tail;) {
         const std::size_t len = segment_length(segment, tail);
         if (n - pos < len)

@@ -173,11 +173,18 @@ inline std::uint32_t to_bits(Vec v) {
 inline std::uint32_t places_equal_masked(const byte *p, byte mask, byte want) {
     return to_bits(reinterpret_cast<Vec>((load_vec(p) & splat(mask)) == splat(want)));
 }
-#else
+#endif
+
+// As places_equal_masked, for the eight places of a word.
+inline std::uint32_t word_places_equal_masked(const byte *p, byte mask, byte want) {
+    return gather_marks(zero_bytes((load8(p) & (kOnes * mask)) ^ (kOnes * want)));
+}
+
+#if !STRMATCH_VECTORS
 constexpr std::size_t kPlaces = 8;
 
 inline std::uint32_t places_equal_masked(const byte *p, byte mask, byte want) {
-    return gather_marks(zero_bytes((load8(p) & (kOnes * mask)) ^ (kOnes * want)));
+    return word_places_equal_masked(p, mask, want);
 }
 #endif
 

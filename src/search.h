@@ -122,15 +122,38 @@ inline std::uint32_t candidates_at(const byte *text, std::size_t at, const Segme
            places_equal_masked(text + at + plan.second, plan.mask_second, plan.want_second);
 }
 
+inline std::uint32_t word_candidates_at(const byte *text, std::size_t at, const SegmentPlan &plan) {
+    return word_places_equal_masked(text + at + plan.first, plan.mask_first, plan.want_first) &
+           word_places_equal_masked(text + at + plan.second, plan.mask_second, plan.want_second);
+}
+
 inline bool candidate(const byte *text, std::size_t at, const SegmentPlan &plan) {
     return (text[at + plan.first] & plan.mask_first) == plan.want_first &&
            (text[at + plan.second] & plan.mask_second) == plan.want_second;
 }
 
+// The first candidate in [from, starts), tested `Width` places at a time by
+// `candidates`; the last block is moved back to `last_block`, where it ends
+// with the text, and the places before `from` in it are left out.
+template <std::size_t Width, class Candidates>
+inline std::size_t first_in_blocks(std::size_t from, std::size_t starts, std::size_t last_block,
+                                   Candidates candidates) {
+    while (from < starts) {
+        const std::size_t at = from < last_block ? from : last_block;
+        const std::size_t skip = from - at;
+        const std::size_t count = std::min(Width - skip, starts - from);
+        const std::uint32_t bits = first_places(candidates(at) >> skip, count);
+        if (bits != 0)
+            return from + lowest_bit(bits);
+        from += count;
+    }
+    return npos;
+}
+
 // The first place c in [from, starts) where both filter bytes stand at their
 // offsets, or npos. Whole blocks of places are tested two at a time while
-// they fit; then the last block is moved back to end with the text, and the
-// places before `from` in it are left out.
+// they fit, then one at a time; a text too short for a block of kPlaces, as
+// the rest of a name often is, goes a word at a time.
 inline std::size_t next_candidate(const byte *text, std::size_t n, std::size_t starts, const SegmentPlan &plan,
                                   std::size_t from) {
     // starts + reach <= n, so every load of a whole block stays in the text.
@@ -141,19 +164,12 @@ inline std::size_t next_candidate(const byte *text, std::size_t n, std::size_t s
             return low != 0 ? from + lowest_bit(low) : from + kPlaces + lowest_bit(high);
     }
     const std::size_t reach = plan.first > plan.second ? plan.first : plan.second;
-    if (n >= reach + kPlaces) {
-        const std::size_t last_block = n - reach - kPlaces;
-        while (from < starts) {
-            const std::size_t at = from < last_block ? from : last_block;
-            const std::size_t skip = from - at;
-            const std::size_t count = std::min(kPlaces - skip, starts - from);
-            const std::uint32_t bits = first_places(candidates_at(text, at, plan) >> skip, count);
-            if (bits != 0)
-                return from + lowest_bit(bits);
-            from += count;
-        }
-        return npos;
-    }
+    if (n >= reach + kPlaces)
+        return first_in_blocks<kPlaces>(from, starts, n - reach - kPlaces,
+                                        [&](std::size_t at) { return candidates_at(text, at, plan); });
+    if (n >= reach + 8)
+        return first_in_blocks<8>(from, starts, n - reach - 8,
+                                  [&](std::size_t at) { return word_candidates_at(text, at, plan); });
     for (; from < starts; ++from)
         if (candidate(text, from, plan))
             return from;
@@ -288,10 +304,21 @@ template <class Fold> SegmentPlan plan_by_ends(const byte *seg, std::size_t m) {
 // Texts shorter than this search a short segment with plan_by_ends.
 constexpr std::size_t kRankedText = 64;
 
+// A folded byte in a short text: a walk costs less than a plan and its
+// filter.
+template <class Fold> std::size_t find_folded_byte(const byte *text, std::size_t n, byte c) {
+    for (std::size_t i = 0; i < n; ++i)
+        if (Fold::same(text[i], c))
+            return i;
+    return npos;
+}
+
 // A one-byte literal needs no plan: it is a memchr.
 template <class Fold> inline std::size_t find_segment(const byte *text, std::size_t n, const byte *seg, std::size_t m) {
     if (!Fold::kFolds && m == 1 && seg[0] != '?')
         return find_byte(text, n, seg[0]);
+    if (m == 1 && n < kRankedText && seg[0] != '?')
+        return find_folded_byte<Fold>(text, n, seg[0]);
     if (m <= kShortSegment && n < kRankedText)
         return find_short<Fold>(text, n, seg, plan_by_ends<Fold>(seg, m));
     return find_planned<Fold>(text, n, seg, plan_segment<Fold>(seg, m));
