@@ -5,7 +5,7 @@
 #   scaling.svg     time per call against n, log-log, per adversarial workload
 # With --update-docs the three are then copied into docs/, which the README
 # shows; a run filtered to some benchmarks is refused there, since it would
-# leave the published tables nearly empty. A full run takes about 15 minutes.
+# leave the published tables nearly empty. A full run takes about 25 minutes.
 #
 # Usage: bench/run.sh [--update-docs] [extra Google Benchmark flags, e.g. --benchmark_filter=everyday]
 set -euo pipefail
