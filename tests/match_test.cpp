@@ -476,6 +476,35 @@ TEST(Equivalence, CarvedPatternsAroundTheThresholds) {
     }
 }
 
+// The wildcards are found by masks and word tricks (the last star a vector at
+// a time, the '?' of a word by a zero-byte test); a byte one bit away from
+// '*' or '?' must stay a literal in a long head, in middle segments and in a
+// tail long enough for the vector scans.
+TEST(Equivalence, BytesOneBitFromAWildcardAreLiterals) {
+    for (const char wildcard : {'*', '?'}) {
+        for (int bit = 0; bit < 8; ++bit) {
+            const std::string run(40, static_cast<char>(wildcard ^ (1 << bit)));
+            const std::string half = run.substr(20);
+            const std::string subject = "x" + run + "y" + run;
+            const std::string patterns[] = {
+                "*" + run,
+                "x" + run + "*",
+                "x" + run + "y" + run,
+                "*" + half + "y*",
+                "x*" + run + "*" + run,
+                "*" + run + "y" + half + "?",
+                "?" + run + "y" + run,
+                "*y" + run + "?",
+            };
+            for (const std::string &pattern : patterns) {
+                const Results r = match_both(subject, pattern);
+                EXPECT_EQ(r.exact, table::strmatch(subject, pattern)) << "pattern '" << pattern << "'";
+                EXPECT_EQ(r.folded, table::strmatchi(subject, pattern)) << "pattern '" << pattern << "'";
+            }
+        }
+    }
+}
+
 // Longer inputs than the exhaustive test reaches, across the sizes where the
 // matcher's compares work in blocks and chunks.
 TEST(Equivalence, RandomLongerInputsWithFewStarRuns) {
