@@ -167,7 +167,7 @@ inline std::size_t next_candidate(const byte *text, std::size_t n, std::size_t s
     if (n >= reach + kPlaces)
         return first_in_blocks<kPlaces>(from, starts, n - reach - kPlaces,
                                         [&](std::size_t at) { return candidates_at(text, at, plan); });
-    if (n >= reach + 8)
+    if (kPlaces > 8 && n >= reach + 8)
         return first_in_blocks<8>(from, starts, n - reach - 8,
                                   [&](std::size_t at) { return word_candidates_at(text, at, plan); });
     for (; from < starts; ++from)

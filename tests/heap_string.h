@@ -26,18 +26,16 @@ class HeapBytes {
   public:
     // An empty string points just past a byte of its own: AddressSanitizer
     // lets a zero-size block be read, but not the end of a one-byte one.
-    explicit HeapBytes(std::string_view s)
-        : data_(new char[s.size() == 0 ? 1 : s.size()]), start_(s.size() == 0 ? 1 : 0), size_(s.size()) {
+    explicit HeapBytes(std::string_view s) : data_(new char[s.size() == 0 ? 1 : s.size()]), size_(s.size()) {
         if (size_ != 0)
             std::memcpy(data_.get(), s.data(), size_);
     }
-    const char *data() const { return data_.get() + start_; }
+    const char *data() const { return size_ == 0 ? data_.get() + 1 : data_.get(); }
     std::size_t size() const { return size_; }
     std::string_view view() const { return {data(), size_}; }
 
   private:
     std::unique_ptr<char[]> data_;
-    std::size_t start_;
     std::size_t size_;
 };
 
