@@ -66,6 +66,16 @@
 //     pattern right after a bracket member is read as a range without its
 //     end, which fails the bracket unless that member matched the byte.
 //     Sound: the bracket has no ']', so its '[' is an ordinary byte.
+//  7. A run of 2048 letters after "[:" (2047 in the part skipped after a
+//     match) fails the bracket, even where it is no class name: a cap.
+//     Sound: no limit; such a run is no class name, so '[' and ':' are
+//     members ("[[:aaa...a]" matches "a").
+//  8. "*[*[:digit:][:-[::]" misses "[Y". After a star glibc takes the first
+//     place where the piece up to the next star matches, and does not try a
+//     later one. That is sound when the piece reads the same for every byte,
+//     but through quirk 1 the bracket here is an ordinary '[' for the byte
+//     '[' (then "*..." follows) and a set holding 'Y' for 'Y'. Sound: every
+//     place is tried (or, equally, the pieces do not depend on the byte).
 #ifndef STRMATCH_TESTS_GLOB_REFERENCE_H
 #define STRMATCH_TESTS_GLOB_REFERENCE_H
 
@@ -140,6 +150,10 @@ struct Bracket {
     std::size_t end; // just past the closing ']' for member and not_member
 };
 
+// glibc's longest class name, reading as a class: the run of letters after
+// "[:" that makes a bracket fail (one less while it skips a matched one).
+constexpr std::size_t glibc_name_limit = 2048;
+
 class Matcher {
   public:
     Matcher(std::string_view subject, std::string_view pattern, unsigned flags, Mode mode)
@@ -167,10 +181,24 @@ class Matcher {
         return match_in(pi, pe, si, s_.size(), leading, whole);
     }
 
-    int match_in(std::size_t pi, std::size_t pe, std::size_t si, std::size_t se, bool leading, bool whole) const {
+    // Where a piece up to a star left off (for glibc's way with stars).
+    struct Resume {
+        std::size_t pi = 0, si = 0;
+        bool leading = false;
+        bool at_star = false;
+    };
+
+    // With `resume`, the match stops at the next star, notes the place there
+    // and reports success.
+    int match_in(std::size_t pi, std::size_t pe, std::size_t si, std::size_t se, bool leading, bool whole,
+                 Resume *resume = nullptr) const {
         while (pi < pe) {
             const unsigned char c = pat(pi);
             const bool dot_here = si < se && sub(si) == '.' && leading;
+            if (c == '*' && resume != nullptr) {
+                *resume = {pi, si, leading, true};
+                return 1;
+            }
             if (c == '*')
                 return star(pi, pe, si, se, leading, whole);
             if (c == '?') {
@@ -240,11 +268,20 @@ class Matcher {
         // glibc looks for an escaped '/' after a star only before the component's end (quirk 5)
         const bool escaped_slash = pat(qi) == '\\' && has(ESCAPE) && qi + 1 < pe && pat(qi + 1) == '/';
         const bool up_to_limit = !(escaped_slash && slash_is_special() && mode_ == Mode::glibc);
+        const bool commits = mode_ == Mode::glibc && !(pat(qi) == '/' && slash_is_special());
         for (std::size_t k = si; k < limit || (k == limit && up_to_limit); ++k) {
             // glibc keeps the star's leading place for a bracket right after the '?'s (quirk 3)
             const bool lead = mode_ == Mode::glibc && k == si && pat(qi) == '[' && leading;
-            if (match_in(qi, pe, k, se, lead, whole))
-                return 1;
+            if (!commits) {
+                if (match_in(qi, pe, k, se, lead, whole))
+                    return 1;
+                continue;
+            }
+            // glibc takes the first place where the piece up to the next star
+            // matches and never comes back (quirk 8)
+            Resume r;
+            if (match_in(qi, pe, k, se, lead, whole, &r))
+                return r.at_star ? match_in(r.pi, pe, r.si, se, r.leading, whole) : 1;
         }
         return 0;
     }
@@ -282,6 +319,8 @@ class Matcher {
                 std::size_t q = pi + 2;
                 while (q < pe && pat(q) >= 'a' && pat(q) < 'z')
                     ++q;
+                if (q - (pi + 2) >= glibc_name_limit && mode_ == Mode::glibc)
+                    return {Bracket::invalid, 0}; // quirk 7
                 if (q + 1 < pe && pat(q) == ':' && pat(q + 1) == ']') {
                     const std::string_view name = p_.substr(pi + 2, q - pi - 2);
                     if (!is_class_name(name))
@@ -367,6 +406,8 @@ class Matcher {
                 std::size_t q = pi + 1;
                 while (q < pe && pat(q) >= 'a' && pat(q) < 'z')
                     ++q;
+                if (q - (pi + 1) >= glibc_name_limit - 1)
+                    return {Bracket::invalid, 0}; // quirk 7
                 if (q + 1 < pe && pat(q) == ':' && pat(q + 1) == ']')
                     pi = q + 2;
                 // otherwise the bytes after '[' are read on as members
