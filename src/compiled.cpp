@@ -6,6 +6,7 @@
 
 #include "algorithm.h"
 #include "api.h"
+#include "dialect.h"
 
 #include <new>
 
@@ -19,6 +20,7 @@ enum class Shape : unsigned char {
     Ends,         // head*tail: a compare at each end
     OneSegment,   // head*segment*tail: the ends and one search
     General,      // more middle segments, each searched in turn
+    Dialect,      // bracket expressions, escapes or path rules: see dialect.h
 };
 
 // What a head or a tail holds: its compare is chosen once.
@@ -41,6 +43,7 @@ struct Compiled {
     byte first;
     Piece head_kind;
     Piece tail_kind;
+    alignas(void *) unsigned char dialect[kDialectFormSize];
 };
 
 static_assert(sizeof(Compiled) <= sizeof(strmatch_pattern::private_), "the compiled form outgrew its storage");
@@ -125,6 +128,7 @@ template <class Fold> int execute(const Compiled &c, const byte *s, std::size_t 
         return 0;
     switch (c.shape) {
     case Shape::Unusable:
+    case Shape::Dialect:
         return 0;
     case Shape::Anything:
         return 1;
@@ -147,8 +151,13 @@ using namespace strmatch_detail;
 STRMATCH_API int strmatch_compile(strmatch_pattern *compiled, const char *pattern, std::size_t len,
                                   unsigned flags) noexcept {
     Compiled *c = new (compiled->private_.bytes) Compiled{};
-    if ((flags & ~STRMATCH_ICASE) != 0)
+    if ((flags & ~(STRMATCH_ICASE | kDialectFlags)) != 0)
         return -1; // left Unusable
+    if ((flags & kDialectFlags) != 0) {
+        c->shape = Shape::Dialect;
+        dialect_compile(c->dialect, pattern, len, flags);
+        return 0;
+    }
     c->pattern = sized_bytes(pattern);
     c->len = len;
     c->icase = (flags & STRMATCH_ICASE) != 0;
@@ -161,6 +170,8 @@ STRMATCH_API int strmatch_compile(strmatch_pattern *compiled, const char *patter
 
 STRMATCH_API int strmatch_exec(const strmatch_pattern *compiled, const char *subject, std::size_t len) noexcept {
     const Compiled &c = *std::launder(reinterpret_cast<const Compiled *>(compiled->private_.bytes));
+    if (c.shape == Shape::Dialect)
+        return dialect_exec(c.dialect, subject, len);
     return c.icase ? execute<AsciiFold>(c, sized_bytes(subject), len)
                    : execute<ExactFold>(c, sized_bytes(subject), len);
 }

@@ -1,0 +1,41 @@
+// A set of byte values, 256 bits: what a bracket expression matches, built
+// once, so that a subject byte costs one bit test however long the
+// expression was.
+#ifndef STRMATCH_BYTE_SET_H
+#define STRMATCH_BYTE_SET_H
+
+#include <cstddef>
+#include <cstdint>
+
+namespace strmatch_detail {
+
+class ByteSet {
+  public:
+    bool has(unsigned char c) const { return ((words_[c >> 6] >> (c & 63)) & 1u) != 0; }
+    void add(unsigned char c) { words_[c >> 6] |= std::uint64_t{1} << (c & 63); }
+    void remove(unsigned char c) { words_[c >> 6] &= ~(std::uint64_t{1} << (c & 63)); }
+    void clear() {
+        for (std::uint64_t &w : words_)
+            w = 0;
+    }
+    void invert() {
+        for (std::uint64_t &w : words_)
+            w = ~w;
+    }
+    void add_all(const ByteSet &other) {
+        for (std::size_t i = 0; i < 4; ++i)
+            words_[i] |= other.words_[i];
+    }
+    void remove_all(const ByteSet &other) {
+        for (std::size_t i = 0; i < 4; ++i)
+            words_[i] &= ~other.words_[i];
+    }
+    bool empty() const { return (words_[0] | words_[1] | words_[2] | words_[3]) == 0; }
+
+  private:
+    std::uint64_t words_[4] = {0, 0, 0, 0};
+};
+
+} // namespace strmatch_detail
+
+#endif

@@ -1,0 +1,179 @@
+// The dialect match of one subject against one pattern, without globstar,
+// in the order of glibc's fnmatch and with its answers: the head at the
+// subject's start, then each star's following piece (the elements up to the
+// next star) at its leftmost place, never revisited.
+//
+// Why the leftmost place stays safe: every element of a piece matches one
+// byte, so a piece has a fixed length, and the argument of algorithm.h
+// holds as it is. Under PATHNAME a star never absorbs a '/': a piece that
+// follows it starts before the next '/' of the subject, and one that starts
+// with '/' starts at that '/'; every placement of a piece that holds a '/'
+// ends at the same place, and one without a '/' stays in the star's
+// component, so moving it left keeps every later piece in reach.
+//
+// glibc's order shows in two places, kept on purpose: the '?' right after a
+// star are taken at the star's place, and the piece tried right there
+// inherits the star's leading-period state, so that a bracket expression
+// first in that piece refuses a '.' ("*?[.]" does not match "x." under
+// PERIOD); and an escaped '/' after a star ("*\/x") never matches under
+// PATHNAME, since the star's piece must start before the '/'.
+//
+// Time: the head and each piece are read once; a piece is then tried at
+// successive places, each try costing at most its length, so the whole
+// match is O(n * k + m), k the longest piece (at most 64 elements: linear),
+// and O(n * m) at worst. The first kCachedElements elements of a piece are
+// kept read on the stack, so a bracket expression among them is turned into
+// its set once per search however many places are tried.
+#ifndef STRMATCH_DIALECT_FLAT_H
+#define STRMATCH_DIALECT_FLAT_H
+
+#include "dialect_elements.h"
+
+namespace strmatch_detail {
+
+constexpr std::size_t kCachedElements = 64;
+
+// The fixed piece from `begin` up to the next star or the pattern's end.
+class DialectPiece {
+  public:
+    DialectPiece(const bracket_byte *begin, const bracket_byte *end, const Dialect &d) : end_(end), d_(d) {
+        const bracket_byte *p = begin;
+        while (p != end) {
+            Element e = read_element(p, end, d);
+            if (e.kind == ElementKind::Star)
+                break;
+            if (len_ < kCachedElements)
+                cache_[len_] = e;
+            else if (len_ == kCachedElements)
+                rest_ = p;
+            last_slash_ = e.kind == ElementKind::Slash;
+            p = e.next;
+            ++len_;
+        }
+        stop_ = p;
+    }
+
+    std::size_t length() const { return len_; }
+    bool final() const { return stop_ == end_; }
+    const bracket_byte *stop() const { return stop_; }
+    bool leads_after() const { return last_slash_ && d_.period; }
+    const Element &first() const { return cache_[0]; }
+
+    // Whether the piece matches s[q, q + length()), the bytes being there.
+    bool matches_at(const bracket_byte *s, bool first_leading) const {
+        bool leading = first_leading;
+        const std::size_t cached = len_ < kCachedElements ? len_ : kCachedElements;
+        for (std::size_t i = 0; i < cached; ++i) {
+            if (!element_takes(cache_[i], s[i], leading, d_))
+                return false;
+            leading = leads(cache_[i], d_);
+        }
+        const bracket_byte *p = rest_;
+        for (std::size_t i = cached; i < len_; ++i) {
+            const Element e = read_element(p, end_, d_);
+            if (!element_takes(e, s[i], leading, d_))
+                return false;
+            leading = leads(e, d_);
+            p = e.next;
+        }
+        return true;
+    }
+
+  private:
+    const bracket_byte *end_;
+    const Dialect &d_;
+    const bracket_byte *stop_ = nullptr;
+    const bracket_byte *rest_ = nullptr; // the first element not cached
+    std::size_t len_ = 0;
+    bool last_slash_ = false;
+    Element cache_[kCachedElements];
+};
+
+// The first place in [from, to) where the piece's first element takes the
+// subject byte: a literal is found with memchr, anything else is tested.
+inline std::size_t next_candidate(const DialectPiece &piece, const bracket_byte *s, std::size_t from, std::size_t to,
+                                  const Dialect &d) {
+    const Element &e = piece.first();
+    if (e.kind == ElementKind::Literal && !(d.icase && static_cast<unsigned>(e.literal - 'a') < 26u)) {
+        const void *hit = from < to ? std::memchr(s + from, e.literal, to - from) : nullptr;
+        return hit != nullptr ? static_cast<std::size_t>(static_cast<const bracket_byte *>(hit) - s) : to;
+    }
+    while (from < to && !element_takes(e, s[from], false, d))
+        ++from;
+    return from;
+}
+
+inline bool dialect_match_flat(const bracket_byte *s, std::size_t n, const bracket_byte *p, std::size_t m,
+                               const Dialect &d) {
+    const bracket_byte *const end = p + m;
+    std::size_t pos = 0;
+    bool leading = d.period;
+    for (;;) {
+        // Elements matched in place, up to a star.
+        while (p != end && *p != '*') {
+            const Element e = read_element(p, end, d);
+            if (pos == n || !element_takes(e, s[pos], leading, d))
+                return false;
+            leading = leads(e, d);
+            p = e.next;
+            ++pos;
+        }
+        if (p == end)
+            return pos == n || (d.leading_dir && s[pos] == '/');
+
+        // A star, with the stars and '?' that follow it.
+        if (leading && pos < n && s[pos] == '.')
+            return false;
+        const bool star_leading = leading;
+        for (; p != end && (*p == '*' || *p == '?'); ++p) {
+            if (*p == '?') {
+                if (pos == n || (d.pathname && s[pos] == '/'))
+                    return false;
+                ++pos;
+            }
+        }
+        const void *slash = d.pathname ? std::memchr(s + pos, '/', n - pos) : nullptr;
+        if (p == end)
+            return slash == nullptr || d.leading_dir;
+        const std::size_t component_end =
+            slash != nullptr ? static_cast<std::size_t>(static_cast<const bracket_byte *>(slash) - s) : n;
+        if (d.pathname && *p == '/') {
+            // The star takes the rest of the component; the '/' is matched
+            // in place, with what follows.
+            if (slash == nullptr)
+                return false;
+            pos = component_end;
+            leading = false;
+            continue;
+        }
+
+        const DialectPiece piece(p, end, d);
+        const std::size_t len = piece.length();
+        if (piece.final() && !d.leading_dir) {
+            // It must end at the subject's end: one place to try.
+            if (n - pos < len || n - len >= component_end)
+                return false;
+            const std::size_t q = n - len;
+            return piece.matches_at(s + q, q == pos && star_leading);
+        }
+        std::size_t q = pos;
+        for (;; ++q) {
+            q = next_candidate(piece, s, q, component_end, d);
+            if (q == component_end || n - q < len)
+                return false;
+            if (!piece.matches_at(s + q, q == pos && star_leading))
+                continue;
+            if (!piece.final() || q + len == n || s[q + len] == '/')
+                break;
+        }
+        if (piece.final())
+            return true;
+        pos = q + len;
+        p = piece.stop();
+        leading = piece.leads_after();
+    }
+}
+
+} // namespace strmatch_detail
+
+#endif

@@ -1,0 +1,121 @@
+// GLOBSTAR: pattern and subject split at every '/' into components (the
+// subject has at least one, possibly empty), a pattern component that is
+// exactly "**" matching zero or more whole subject components, and every
+// other component matched as a PATHNAME pattern of its own.
+//
+// The globstars play the part of stars over components, and the runs of
+// other components between them the part of fixed pieces: each run is
+// placed at its leftmost place after the previous one and never revisited,
+// for the reason given in algorithm.h. Under PERIOD a globstar absorbs no
+// component that starts with '.'; the leftmost place stays safe, since a
+// component pattern that matches a name with a leading '.' starts with a
+// literal '.' and matches no other name, so two placements of a run cover
+// components of the same kind.
+//
+// Time: O(n * m) at worst (each run tried at each component, each try a
+// flat match of its components); no recursion, no allocation.
+#ifndef STRMATCH_GLOBSTAR_H
+#define STRMATCH_GLOBSTAR_H
+
+#include "dialect_flat.h"
+
+namespace strmatch_detail {
+
+// The components of a string, one after the other.
+class Components {
+  public:
+    Components(const bracket_byte *s, std::size_t n) : s_(s), n_(n) { find_end(); }
+
+    bool done() const { return start_ > n_; }
+    const bracket_byte *data() const { return s_ + start_; }
+    std::size_t size() const { return end_ - start_; }
+    bool starts_with_dot() const { return size() > 0 && s_[start_] == '.'; }
+    bool is_globstar() const { return size() == 2 && s_[start_] == '*' && s_[start_ + 1] == '*'; }
+    bool first() const { return start_ == 0; }
+    void advance() {
+        start_ = end_ + 1;
+        if (!done())
+            find_end();
+    }
+
+  private:
+    void find_end() {
+        const void *slash = std::memchr(s_ + start_, '/', n_ - start_);
+        end_ = slash != nullptr ? static_cast<std::size_t>(static_cast<const bracket_byte *>(slash) - s_) : n_;
+    }
+
+    const bracket_byte *s_;
+    std::size_t n_;
+    std::size_t start_ = 0;
+    std::size_t end_ = 0;
+};
+
+inline bool component_matches(const Components &pattern, const Components &subject, const Dialect &inner) {
+    return dialect_match_flat(subject.data(), subject.size(), pattern.data(), pattern.size(), inner);
+}
+
+// The run of non-globstar pattern components at `run` against the subject
+// components at `at`, one for one; `at` ends past the last one matched.
+inline bool run_matches_here(Components run, Components &at, const Dialect &inner) {
+    for (; !run.done() && !run.is_globstar(); run.advance(), at.advance())
+        if (at.done() || !component_matches(run, at, inner))
+            return false;
+    return true;
+}
+
+inline bool globstar_match(const bracket_byte *s, std::size_t n, const bracket_byte *p, std::size_t m,
+                           const Dialect &d) {
+    Dialect inner = d;
+    inner.leading_dir = false;
+    inner.globstar = false;
+    inner.pathname = true;
+    Components pc(p, m);
+    Components sc(s, n);
+    if (!run_matches_here(pc, sc, inner))
+        return false;
+    while (!pc.done() && !pc.is_globstar())
+        pc.advance();
+    if (pc.done())
+        return sc.done() || d.leading_dir;
+    for (;;) {
+        const bool after_components = !pc.first();
+        while (!pc.done() && pc.is_globstar())
+            pc.advance();
+        if (pc.done()) {
+            // A closing globstar takes the rest: at least one component if
+            // components come before it, none with a leading '.' under
+            // PERIOD (with LEADING_DIR it may stop before any of them).
+            if (sc.done())
+                return !after_components;
+            if (d.leading_dir)
+                return !after_components || !(d.period && sc.starts_with_dot());
+            for (; !sc.done(); sc.advance())
+                if (d.period && sc.starts_with_dot())
+                    return false;
+            return true;
+        }
+        const Components run = pc;
+        Components rest = pc;
+        while (!rest.done() && !rest.is_globstar())
+            rest.advance();
+        const bool final = rest.done();
+        for (Components at = sc;; at.advance()) {
+            if (at.done())
+                return false;
+            Components after = at;
+            if (run_matches_here(run, after, inner) && (!final || after.done() || d.leading_dir)) {
+                if (final)
+                    return true;
+                sc = after;
+                break;
+            }
+            if (d.period && at.starts_with_dot())
+                return false; // the globstar cannot absorb it
+        }
+        pc = rest;
+    }
+}
+
+} // namespace strmatch_detail
+
+#endif
