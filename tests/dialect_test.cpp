@@ -1,468 +1,300 @@
-// The glob dialects: strmatch_fnmatch and the compiled form with the dialect
-// flags, on tables of the cases where fnmatch implementations part ways,
-// each checked against glibc's fnmatch as well; globstar on a table of its
-// own; every input read from exact-size heap copies, so that a read past a
-// string's end is reported under AddressSanitizer.
+// The glob dialect of the matcher against glibc's fnmatch in the C locale and
+// the reference (glob_reference.h): strmatch_fnmatch and the compiled form
+// with the dialect flags, on random cases of every flag combination, on the
+// tables of glibc's choices and inconsistencies and on globstar cases. The
+// strings are exact-size heap copies, or sit right before an unreadable page,
+// so that a read past a terminator or a length is caught.
+//
+// STRMATCH_DIFF_CASES sets the number of random cases of each test (10^8
+// for a full run); the default keeps the suite quick.
+#include "glob_cases.h"
+#include "glob_reference.h"
 #include "heap_string.h"
+#include "match.h"
 
 #include <strmatch/fnmatch_compat.h>
-#include <strmatch/match.h>
-#include <strmatch/match.hpp>
 
-#include <fnmatch.h>
 #include <gtest/gtest.h>
 
-#include <random>
+#include <sys/mman.h>
+#include <unistd.h>
+
+#include <clocale>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <fnmatch.h>
 #include <string>
-#include <vector>
+#include <string_view>
 
 namespace {
 
-static_assert(STRMATCH_FNM_PATHNAME == FNM_PATHNAME && STRMATCH_FNM_NOESCAPE == FNM_NOESCAPE &&
+namespace ref = glob_reference;
+using glob_cases::dialect_flags;
+
+static_assert(STRMATCH_CLASSES == ref::CLASSES && STRMATCH_ESCAPE == ref::ESCAPE &&
+                  STRMATCH_PATHNAME == ref::PATHNAME && STRMATCH_PERIOD == ref::PERIOD &&
+                  STRMATCH_LEADING_DIR == ref::LEADING_DIR && STRMATCH_GLOBSTAR == ref::GLOBSTAR &&
+                  STRMATCH_ICASE == ref::ICASE,
+              "the reference takes the library's flag values");
+static_assert(STRMATCH_FNM_NOESCAPE == FNM_NOESCAPE && STRMATCH_FNM_PATHNAME == FNM_PATHNAME &&
                   STRMATCH_FNM_PERIOD == FNM_PERIOD && STRMATCH_FNM_LEADING_DIR == FNM_LEADING_DIR &&
-                  STRMATCH_FNM_CASEFOLD == FNM_CASEFOLD && STRMATCH_FNM_NOMATCH == FNM_NOMATCH &&
-                  STRMATCH_FNM_FILE_NAME == FNM_FILE_NAME,
-              "the constants are glibc's");
+                  STRMATCH_FNM_CASEFOLD == FNM_CASEFOLD && STRMATCH_FNM_NOMATCH == FNM_NOMATCH,
+              "strmatch_fnmatch takes <fnmatch.h>'s values");
 
-// The compile flags that mean what the fnmatch flags mean.
-unsigned compile_flags(int fnm) {
-    unsigned f = STRMATCH_CLASSES;
-    if ((fnm & FNM_NOESCAPE) == 0)
-        f |= STRMATCH_ESCAPE;
-    if ((fnm & FNM_PATHNAME) != 0)
-        f |= STRMATCH_PATHNAME;
-    if ((fnm & FNM_PERIOD) != 0)
-        f |= STRMATCH_PERIOD;
-    if ((fnm & FNM_LEADING_DIR) != 0)
-        f |= STRMATCH_LEADING_DIR;
-    if ((fnm & FNM_CASEFOLD) != 0)
-        f |= STRMATCH_ICASE;
-    return f;
+// glibc reads POSIXLY_CORRECT once, at its first call; set, it would make '^'
+// an ordinary byte after '['.
+class CLocale : public ::testing::Environment {
+  public:
+    void SetUp() override {
+        unsetenv("POSIXLY_CORRECT");
+        std::setlocale(LC_ALL, "C");
+    }
+};
+const ::testing::Environment *const c_locale = ::testing::AddGlobalTestEnvironment(new CLocale);
+
+std::string describe(std::string_view pattern, std::string_view subject, unsigned flags) {
+    return "pattern '" + std::string(pattern) + "' subject '" + std::string(subject) + "' flags " +
+           std::to_string(flags);
 }
 
-// strmatch_fnmatch (0 or FNM_NOMATCH) and the compiled form (1 or 0) as one
-// answer: true for a match. A disagreement between them is a failure.
-bool dialect_matches(const std::string &pattern, const std::string &subject, int fnm) {
-    const HeapString p(pattern), s(subject);
-    const int fn = strmatch_fnmatch(p.get(), s.get(), fnm);
-    EXPECT_TRUE(fn == 0 || fn == FNM_NOMATCH) << fn;
-    const HeapBytes pb(pattern), sb(subject);
-    strmatch_pattern compiled;
-    EXPECT_EQ(strmatch_compile(&compiled, pb.data(), pb.size(), compile_flags(fnm)), 0);
-    const int exec = strmatch_exec(&compiled, sb.data(), sb.size());
-    EXPECT_EQ(exec == 1, fn == 0) << "compiled and strmatch_fnmatch differ on '" << pattern << "' '" << subject
-                                  << "' flags " << fnm;
-    return fn == 0;
+// strmatch_fnmatch's answer as a match or not; anything but 0 and
+// FNM_NOMATCH is a failure of its own.
+int fnmatch_compat(const std::string &pattern, const std::string &subject, int flags) {
+    const HeapString p(pattern);
+    const HeapString s(subject);
+    const int r = strmatch_fnmatch(p.get(), s.get(), flags);
+    EXPECT_TRUE(r == 0 || r == FNM_NOMATCH) << r;
+    return r == 0 ? 1 : 0;
 }
 
-struct Case {
-    const char *pattern;
-    const char *subject;
-    int flags;
-    bool match;
+int compiled(std::string_view pattern, std::string_view subject, unsigned flags) {
+    const HeapBytes p(pattern);
+    const HeapBytes s(subject);
+    strmatch_pattern c;
+    EXPECT_EQ(strmatch_compile(&c, p.data(), p.size(), flags), 0) << flags;
+    return strmatch_exec(&c, s.data(), s.size());
+}
+
+// The answer that the matcher owes on a case fnmatch can express: glibc's,
+// but the sound one where glibc contradicts itself. Checks on the way that
+// the reference still models glibc.
+struct Owed {
+    int answer;
+    bool glibc_differs;
 };
 
-void check_table(const std::vector<Case> &cases, bool against_glibc) {
-    for (const Case &c : cases) {
-        EXPECT_EQ(dialect_matches(c.pattern, c.subject, c.flags), c.match)
-            << "'" << c.pattern << "' '" << c.subject << "' flags " << c.flags;
-        if (against_glibc) {
-            EXPECT_EQ(fnmatch(c.pattern, c.subject, c.flags) == 0, c.match)
-                << "glibc: '" << c.pattern << "' '" << c.subject << "' flags " << c.flags;
+Owed owed(const std::string &pattern, const std::string &subject, int fnm_flags) {
+    const int glibc = fnmatch(pattern.c_str(), subject.c_str(), fnm_flags) == 0 ? 1 : 0;
+    const unsigned flags = dialect_flags(fnm_flags);
+    EXPECT_EQ(ref::match(subject, pattern, flags, ref::Mode::glibc), glibc) << describe(pattern, subject, flags);
+    const int sound = ref::match(subject, pattern, flags, ref::Mode::sound);
+    return {sound, sound != glibc};
+}
+
+TEST(Dialect, FnmatchAgreesWithGlibcOnRandomCasesOfEveryFlagCombination) {
+    const unsigned long long cases = glob_cases::case_count(100000);
+    glob_cases::Generator gen(1300);
+    unsigned long long differing = 0;
+    for (unsigned long long i = 0; i < cases; ++i) {
+        const int flags = glob_cases::fnmatch_flags(static_cast<unsigned>(i % 32));
+        const std::string pattern = gen.pattern();
+        const std::string subject = gen.subject(pattern);
+        const Owed want = owed(pattern, subject, flags);
+        differing += want.glibc_differs;
+        ASSERT_EQ(fnmatch_compat(pattern, subject, flags), want.answer)
+            << describe(pattern, subject, static_cast<unsigned>(flags))
+            << (want.glibc_differs ? " (glibc differs)" : "");
+    }
+    std::printf("%llu cases, %llu where glibc contradicts itself and the sound answer is taken\n", cases, differing);
+}
+
+TEST(Dialect, CompiledAgreesWithGlibcOnRandomCasesOfEveryFlagCombination) {
+    const unsigned long long cases = glob_cases::case_count(100000);
+    glob_cases::Generator gen(1301);
+    for (unsigned long long i = 0; i < cases; ++i) {
+        const int fnm = glob_cases::fnmatch_flags(static_cast<unsigned>(i % 32));
+        const std::string pattern = gen.pattern();
+        const std::string subject = gen.subject(pattern);
+        const Owed want = owed(pattern, subject, fnm);
+        ASSERT_EQ(compiled(pattern, subject, dialect_flags(fnm)), want.answer)
+            << describe(pattern, subject, dialect_flags(fnm)) << (want.glibc_differs ? " (glibc differs)" : "");
+    }
+}
+
+// Every combination of the seven flags, GLOBSTAR and the compiled form's
+// own CLASSES-off and ESCAPE-off among them, against the reference; now and
+// then with NUL bytes, which the sized form takes as ordinary bytes.
+TEST(Dialect, CompiledAgreesWithTheReferenceOnEveryFlagCombination) {
+    const unsigned long long cases = glob_cases::case_count(100000);
+    glob_cases::Generator gen(1302);
+    for (unsigned long long i = 0; i < cases; ++i) {
+        const unsigned flags = static_cast<unsigned>(i % 128);
+        std::string pattern = gen.pattern();
+        std::string subject = gen.subject(pattern);
+        if (gen.next(16) == 0) {
+            if (!pattern.empty())
+                pattern[gen.next(static_cast<unsigned>(pattern.size()))] = '\0';
+            if (!subject.empty() && gen.next(2) == 0)
+                subject[gen.next(static_cast<unsigned>(subject.size()))] = '\0';
         }
+        ASSERT_EQ(compiled(pattern, subject, flags), ref::match(subject, pattern, flags))
+            << describe(pattern, subject, flags);
     }
 }
 
-constexpr int P = FNM_PATHNAME, N = FNM_NOESCAPE, D = FNM_PERIOD, L = FNM_LEADING_DIR, I = FNM_CASEFOLD;
-
-TEST(Brackets, MembersRangesAndNegation) {
-    check_table(
-        {
-            {"*.[ch]", "main.c", 0, true},
-            {"*.[ch]", "main.o", 0, false},
-            {"[Mm]akefile", "makefile", 0, true},
-            {"[!a]", "b", 0, true},
-            {"[!a]", "a", 0, false},
-            {"[^a]", "b", 0, true}, // '^' negates too
-            {"[]a]", "]", 0, true}, // ']' first is a member
-            {"[!]a]", "]", 0, false},
-            {"[a-]", "-", 0, true}, // '-' last is a member
-            {"[-a]", "-", 0, true},
-            {"[a-c]", "b", 0, true},
-            {"[c-a]", "b", 0, false}, // a reversed range is empty
-            {"[]-a]", "_", 0, true},  // ranges by byte value: ']' .. 'a'
-            {"[a-a-z]", "-", 0, true},
-            {"[a-a-z]", "z", 0, true},
-            {"[a-a-z]", "b", 0, false},
-            {"[--z]", ".", 0, true},
-            {"[a-\\]]", "]", 0, false}, // 'a' .. ']' is empty
-            {"[\\]]", "]", 0, true},
-            {"[\\]]", "\\]", N, true}, // without escapes: "[\]" then ']'
-            {"[\\a-c]", "b", 0, true},
-            {"[a\\-c]", "b", 0, false}, // an escaped '-' is a member
-            {"[a\\-c]", "-", 0, true},
-            {"[\xe9-\xff]", "\xf0", 0, true}, // bytes above 0x7F by value
-            {"[!\x01-\xfe]", "\xff", 0, true},
-        },
-        true);
-}
-
-TEST(Brackets, ClassesEquivalencesAndCollatingSymbols) {
-    check_table(
-        {
-            {"[[:digit:]]", "7", 0, true},     {"[[:digit:]_]", "_", 0, true}, {"[![:digit:]]", "7", 0, false},
-            {"[[:alpha:]]", "\xe9", 0, false}, {"[[:alnum:]]", "Z", 0, true},  {"[[:blank:]]", "\t", 0, true},
-            {"[[:cntrl:]]", "\x7f", 0, true},  {"[[:graph:]]", " ", 0, false}, {"[[:print:]]", " ", 0, true},
-            {"[[:punct:]]", "_", 0, true},     {"[[:space:]]", "\v", 0, true}, {"[[:xdigit:]]", "F", 0, true},
-            {"[[:xdigit:]]", "g", 0, false},   {"[[:lower:]]", "A", 0, false}, {"[[:upper:]]", "A", 0, true},
-            {"[[:foo:]]", "f", 0, false},                                  // not a class: matches nothing
-            {"[a[:foo:]]", "a", 0, true},                                  // glibc matches the member before it
-            {"[a[:foo:]]", "b", 0, false},     {"[[:z:]]", ":]", 0, true}, // 'z' ends a class name's letters
-            {"[[:alpha]", "[", 0, true},                                   // no ":]": '[' ':' 'a' ... are members
-            {"[[:alpha:]-z]", "-", 0, true},                               // a class starts no range
-            {"[[=a=]]", "a", 0, true},         {"[[=a=]-c]", "-", 0, true},    {"[[.a.]]", "a", 0, true},
-            {"[[.a.]-c]", "b", 0, true},       {"[a-[.c.]]", "b", 0, true},    {"[[.-.]]", "-", 0, true},
-            {"[[.ab.]]", "a", 0, false},                                   // only one-byte symbols
-            {"[[.a.]-]", "a", 0, false},                                   // a symbol before "-]" is lost
-            {"[[.a.]-]", "-", 0, true},        {"[a[=]]", "a]", 0, false}, // the skip gives up on "[=]"
-            {"[a[=]]", "=]", 0, true},
-        },
-        true);
-}
-
-TEST(Brackets, UnterminatedOnesAreOrdinaryBytes) {
-    check_table(
-        {
-            {"[a", "[a", 0, true},
-            {"[a", "a", 0, false},
-            {"[", "[", 0, true},
-            {"[[", "[[", 0, true},
-            {"[!a", "[!a", 0, true},
-            {"[]", "[]", 0, true},
-            {"[!]", "[!]", 0, true},
-            {"*[", "x[", 0, true},
-            {"[a-", "[a-", 0, false}, // a range without its end: no match at all
-            {"[\\", "[\\", 0, false}, // a backslash at the end of one: the same
-            {"[a[.", "[a[.", 0, false},
-            {"[a[=x", "[a[=x", 0, true},
-        },
-        true);
-}
-
-TEST(Brackets, CaseFoldingFoldsMembersAndRangesButNotClasses) {
-    check_table(
-        {
-            {"[A-C]", "b", I, true},
-            {"[a-c]", "B", I, true},
-            {"[!a-c]", "B", I, false},
-            {"[Z-a]", "_", 0, true},
-            {"[Z-a]", "_", I, false}, // folded to the empty "[z-a]"
-            {"[Z-a]", "z", I, false},
-            {"[[:upper:]]", "a", I, false},
-            {"[[:lower:]]", "A", I, false},
-            {"[[.A.]]", "a", I, false},
-            {"[[=A=]]", "a", I, false},
-            {"[[.A.]-Z]", "b", I, true},
-            {"[A-[.Z.]]", "b", I, false},
-            {"\\A", "a", I, true},
-            {"[\\A]", "a", I, true},
-            {"*[X]", "abx", I, true},
-            {"[\xc9]", "\xe9", I, false}, // only ASCII letters fold
-        },
-        true);
-}
-
-TEST(Escapes, BackslashMakesTheNextByteLiteral) {
-    check_table(
-        {
-            {"\\*", "*", 0, true},
-            {"\\*", "x", 0, false},
-            {"\\?", "?", 0, true},
-            {"\\[a]", "[a]", 0, true},
-            {"a\\", "a\\", 0, false}, // a trailing backslash loses
-            {"a\\", "a\\", N, true},
-            {"\\a", "\\a", N, true},
-            {"*\\", "x\\", 0, false},
-            {"\\\\", "\\", 0, true},
-            {"*\\*", "a*", 0, true},
-            {"*\\*", "a", 0, false},
-        },
-        true);
-}
-
-TEST(PathRules, WildcardsStopAtSlashAndLeadingPeriods) {
-    check_table(
-        {
-            {"*", "a/b", 0, true}, // without the flags '*' matches '/'
-            {"*", "a/b", P, false},
-            {"?", "/", P, false},
-            {"[/]", "/", P, false},
-            {"[!a]", "/", P, false},
-            {"*/b", "a/b", P, true},
-            {"*/*", "a/b/c", P, false},
-            {"src/*/*.c", "src/x/y.c", P, true},
-            {"src/*.c", "src/x/y.c", P, false},
-            {"a\\/b", "a/b", P, true},
-            {"*\\/b", "a/b", P, false}, // an escaped '/' after a star: glibc's answer
-            {"*", ".x", 0, true},
-            {"*", ".x", D, false},
-            {"?x", ".x", D, false},
-            {"[.]x", ".x", D, false},
-            {".*", ".x", D, true},
-            {"*.c", ".c", D, false},
-            {"a/*", "a/.x", D, true},
-            {"a/*", "a/.x", D | P, false},
-            {"a/.*", "a/.x", D | P, true},
-            {"a/?x", "a/.x", D | P, false},
-            {"a\\/?x", "a/.x", D | P, true}, // glibc: no leading '.' after "\/"
-            {"*?[.]", "x.", D, false},       // glibc: the piece at the star's place inherits its period rule
-            {"*?.", "x.", D, true},
-            {"*x", "a/.x", D | P, false},
-        },
-        true);
-}
-
-TEST(PathRules, LeadingDirMatchesThePartBeforeASlash) {
-    check_table(
-        {
-            {"a", "a/b", L, true},
-            {"a", "ab/c", L, false},
-            {"a*", "ab/c", L, true},
-            {"a*", "ab/c", L | P, true},
-            {"*b", "a/b/c", L, true},
-            {"*b", "a/b/c", L | P, false},
-            {"a/b", "a/b/c/d", L | P, true},
-            {"a/", "a//", L, true},
-            {"", "/x", L, true},
-            {"*[/]", "a//b", L, true},
-            {"?", "a/", L | P, true},
-        },
-        true);
-}
-
-// Pieces longer than the elements kept read on the stack, and bracket
-// expressions long enough to be costly to read: the answers must not change
-// where the cache ends.
-TEST(LongPieces, AnswersDoNotChangeAtTheCacheBoundary) {
-    for (std::size_t len : {62u, 63u, 64u, 65u, 66u, 130u}) {
-        std::string piece;
-        for (std::size_t i = 0; i < len; ++i)
-            piece += i % 3 == 0 ? "[ab]" : i % 3 == 1 ? "?" : "c";
-        std::string subject;
-        for (std::size_t i = 0; i < len; ++i)
-            subject += i % 3 == 0 ? 'b' : i % 3 == 1 ? 'x' : 'c';
-        for (const std::string &pattern : {"*" + piece + "*", "*" + piece, "x*" + piece + "*y"}) {
-            for (const std::string &s : {"zz" + subject + "zz", subject, "x" + subject + "y",
-                                         "zz" + subject.substr(0, len - 1) + "a" + subject}) {
-                for (int flags : {0, P, I}) {
-                    const bool glibc = fnmatch(pattern.c_str(), s.c_str(), flags) == 0;
-                    EXPECT_EQ(dialect_matches(pattern, s, flags), glibc) << pattern << " " << s << " " << flags;
-                }
-            }
+// Long patterns of well-formed pieces against long subjects, where glibc is
+// the only reference fast enough. The pieces leave out what glibc gets
+// wrong: a '?' right after a star, an escaped '/'.
+TEST(Dialect, LongCasesAgreeWithGlibc) {
+    const char *const pieces[] = {"*",     "*", "?", "a",   "b",   "ab",  "[a-c]", "[!a]", "[[:alpha:]]",
+                                  "[]b-]", ".", "/", "\\*", "\\a", "[.]", "B",     "[^b]", "*a*"};
+    glob_cases::Generator gen(1303);
+    const unsigned long long cases = glob_cases::case_count(100000) / 50;
+    for (unsigned long long i = 0; i < cases; ++i) {
+        const int fnm = glob_cases::fnmatch_flags(static_cast<unsigned>(i % 32)) & ~FNM_NOESCAPE;
+        std::string pattern;
+        for (unsigned k = gen.next(120); k > 0; --k) {
+            const std::string piece = pieces[gen.next(sizeof pieces / sizeof *pieces)];
+            if (piece == "?" && !pattern.empty() && pattern.back() == '*')
+                continue;
+            pattern += piece;
         }
+        std::string subject = gen.subject(pattern);
+        for (unsigned k = gen.next(3); k > 0; --k)
+            subject += subject; // longer runs for the stars to take
+        const int want = fnmatch(pattern.c_str(), subject.c_str(), fnm) == 0 ? 1 : 0;
+        ASSERT_EQ(fnmatch_compat(pattern, subject, fnm), want)
+            << describe(pattern, subject, static_cast<unsigned>(fnm));
+        ASSERT_EQ(compiled(pattern, subject, dialect_flags(fnm)), want)
+            << describe(pattern, subject, dialect_flags(fnm));
     }
 }
 
-TEST(LongPieces, ALargeBracketAfterAStarIsReadOnce) {
-    std::string bracket = "[";
-    for (int i = 0; i < 40000; ++i)
-        bracket += static_cast<char>('b' + i % 20);
-    bracket += "]";
-    const std::string pattern = "*" + bracket + "x";
-    const std::string subject = std::string(20000, 'a') + "cx";
-    EXPECT_TRUE(dialect_matches(pattern, subject, 0));
-    EXPECT_FALSE(dialect_matches(pattern, std::string(20000, 'a') + "ax", 0));
-}
-
-TEST(LongPieces, ManyComponentsUnderPathname) {
-    std::string subject, pattern;
-    for (int i = 0; i < 10000; ++i) {
-        subject += "ab/";
-        pattern += "*/";
+TEST(Dialect, GlibcChoices) {
+    for (const glob_cases::Choice &c : glob_cases::glibc_choices) {
+        const std::string what = describe(c.pattern, c.subject, static_cast<unsigned>(c.fnm_flags));
+        EXPECT_EQ(fnmatch_compat(c.pattern, c.subject, c.fnm_flags), c.match ? 1 : 0) << what;
+        EXPECT_EQ(compiled(c.pattern, c.subject, dialect_flags(c.fnm_flags)), c.match ? 1 : 0) << what;
     }
-    subject += "c";
-    EXPECT_TRUE(dialect_matches(pattern + "c", subject, P));
-    EXPECT_FALSE(dialect_matches(pattern + "*/c", subject, P));
-    EXPECT_TRUE(dialect_matches("*", subject, L | P));
 }
 
-// Random patterns against glibc over every flag combination, on alphabets
-// rich in the bytes that brackets, escapes and the path rules give meaning.
-// The large run is the differential test's; this one keeps the suite fast.
-TEST(Differential, SmallRandomRunAgreesWithGlibc) {
-    std::mt19937 rng(13);
-    const std::string pattern_bytes = "[]!^-\\/.*?ab:AZz";
-    const std::string subject_bytes = "[]!^-\\/.abAZz:";
-    for (int round = 0; round < 20000; ++round) {
+TEST(Dialect, SoundWhereGlibcContradictsItself) {
+    for (const glob_cases::Inconsistency &c : glob_cases::glibc_inconsistencies) {
+        const std::string what = describe(c.pattern, c.subject, static_cast<unsigned>(c.fnm_flags));
+        EXPECT_EQ(fnmatch_compat(c.pattern, c.subject, c.fnm_flags), c.sound ? 1 : 0) << what;
+        EXPECT_EQ(compiled(c.pattern, c.subject, dialect_flags(c.fnm_flags)), c.sound ? 1 : 0) << what;
+    }
+    // glibc's class-name cap (quirk 7) is none of the matcher's
+    const std::string long_run = "[[:" + std::string(ref::glibc_name_limit, 'a') + "]";
+    EXPECT_EQ(fnmatch_compat(long_run, "a", 0), 1);
+    EXPECT_EQ(compiled(long_run, "a", dialect_flags(0)), 1);
+    EXPECT_EQ(compiled(long_run, "b", dialect_flags(0)), 0);
+}
+
+TEST(Dialect, Globstar) {
+    for (const glob_cases::Globstar &c : glob_cases::globstar_cases) {
+        const unsigned flags = c.flags | STRMATCH_GLOBSTAR;
+        EXPECT_EQ(compiled(c.pattern, c.subject, flags), c.match ? 1 : 0) << describe(c.pattern, c.subject, flags);
+        // PATHNAME spelled out or not: GLOBSTAR implies it
+        EXPECT_EQ(compiled(c.pattern, c.subject, flags | STRMATCH_PATHNAME), c.match ? 1 : 0)
+            << describe(c.pattern, c.subject, flags);
+    }
+}
+
+// Many globstars and components, beyond what the tables hold: against the
+// reference, on subjects made of the pattern's own components.
+TEST(Dialect, GlobstarOnRandomPaths) {
+    const char *const components[] = {"**", "**", "a", "b", "*", "?", ".a", "*.o", "[ab]", "", "x*", "\\*"};
+    glob_cases::Generator gen(1304);
+    const unsigned long long cases = glob_cases::case_count(100000) / 4;
+    for (unsigned long long i = 0; i < cases; ++i) {
+        const unsigned flags =
+            STRMATCH_GLOBSTAR | (static_cast<unsigned>(i) & (STRMATCH_ICASE | STRMATCH_CLASSES | STRMATCH_ESCAPE |
+                                                             STRMATCH_PERIOD | STRMATCH_LEADING_DIR));
         std::string pattern, subject;
-        for (unsigned i = rng() % 9; i > 0; --i)
-            pattern += pattern_bytes[rng() % pattern_bytes.size()];
-        if (rng() % 4 == 0)
-            pattern.insert(rng() % (pattern.size() + 1), "[:alpha:]");
-        for (unsigned i = rng() % 7; i > 0; --i)
-            subject += subject_bytes[rng() % subject_bytes.size()];
-        const int flags = static_cast<int>(rng() % 32);
-        const bool glibc = fnmatch(pattern.c_str(), subject.c_str(), flags) == 0;
-        // Brackets that glibc ends in two places (see bracket.h) are left out.
-        if (pattern.find("-[:") != std::string::npos || pattern.find("-[=") != std::string::npos)
-            continue;
-        ASSERT_EQ(dialect_matches(pattern, subject, flags), glibc)
-            << "'" << pattern << "' '" << subject << "' flags " << flags;
+        for (unsigned k = 1 + gen.next(5); k > 0; --k)
+            pattern += std::string(pattern.empty() && gen.next(2) ? "" : "/") + components[gen.next(12)];
+        if (!pattern.empty() && pattern[0] == '/' && gen.next(2))
+            pattern.erase(0, 1);
+        for (unsigned k = gen.next(6); k > 0; --k) {
+            subject += '/';
+            subject += "ab.xo*"[gen.next(6)];
+            if (gen.next(2))
+                subject += 'o';
+        }
+        if (!subject.empty() && gen.next(2))
+            subject.erase(0, 1);
+        ASSERT_EQ(compiled(pattern, subject, flags), ref::match(subject, pattern, flags))
+            << describe(pattern, subject, flags);
     }
 }
 
-// GLOBSTAR, against a table (glibc has no globstar).
-TEST(Globstar, WholeComponentsOnly) {
-    struct G {
-        const char *pattern;
-        const char *subject;
-        unsigned extra;
-        bool match;
-    };
-    const G cases[] = {
-        {"**/x", "x", 0, true},
-        {"**/x", "a/x", 0, true},
-        {"**/x", "a/b/x", 0, true},
-        {"**/x", "a/b/y", 0, false},
-        {"a/**/b", "a/b", 0, true},
-        {"a/**/b", "a/x/y/b", 0, true},
-        {"a/**/b", "a/x/y/c", 0, false},
-        {"a/**/b", "b/x/a/b", 0, false},
-        {"x/**", "x/y", 0, true},
-        {"x/**", "x/y/z", 0, true},
-        {"x/**", "x/", 0, true},
-        {"x/**", "x", 0, false},
-        {"**", "", 0, true},
-        {"**", "a/b/c", 0, true},
-        {"**", "/", 0, true},
-        {"a**b", "axxb", 0, true}, // not a whole component: a star
-        {"a**b", "ax/xb", 0, false},
-        {"**b", "a/b", 0, false},
-        {"**/*.o", "src/lib/x.o", 0, true},
-        {"**/*.o", "x.o", 0, true},
-        {"**/*.o", "src/x.c", 0, false},
-        {"**/**/x", "x", 0, true},
-        {"a/**/**", "a/b", 0, true},
-        {"a/**/b/**/c", "a/b/b/c", 0, true},
-        {"a/**/b/**/c", "a/c/b/c", 0, true},
-        {"a/**/b/**/c", "a/c/c", 0, false},
-        {"\\*\\*/x", "**/x", STRMATCH_ESCAPE, true}, // escaped: not a globstar
-        {"\\*\\*/x", "a/x", STRMATCH_ESCAPE, false},
-        {"**/x", ".a/x", STRMATCH_PERIOD, false}, // a globstar takes no hidden component
-        {"**/x", "a/.b/x", STRMATCH_PERIOD, false},
-        {"**/.b/x", "a/.b/x", STRMATCH_PERIOD, true},
-        {"x/**", "x/.y", STRMATCH_PERIOD, false},
-        {"**", ".x", STRMATCH_PERIOD, false},
-        {"**/*", "a/.x", STRMATCH_PERIOD, false},
-        {"a", "a/b/c", STRMATCH_LEADING_DIR, true},
-        {"**/b", "a/b/c", STRMATCH_LEADING_DIR, true},
-        {"x/**", "x", STRMATCH_LEADING_DIR, false},
-        {"x/**", "x/y/z", STRMATCH_LEADING_DIR, true},
-        {"**/[bc]", "a/c", STRMATCH_CLASSES, true},
-        {"**/B", "a/b", STRMATCH_ICASE, true},
-    };
-    for (const G &g : cases) {
-        const HeapBytes p(g.pattern), s(g.subject);
-        strmatch_pattern compiled;
-        ASSERT_EQ(strmatch_compile(&compiled, p.data(), p.size(), STRMATCH_GLOBSTAR | g.extra), 0);
-        EXPECT_EQ(strmatch_exec(&compiled, s.data(), s.size()), g.match ? 1 : 0)
-            << "'" << g.pattern << "' '" << g.subject << "' extra flags " << g.extra;
+TEST(Dialect, FlagsOutsideTheDialectAreRefused) {
+    EXPECT_EQ(strmatch_fnmatch("a", "a", FNM_EXTMATCH), -1);
+    EXPECT_EQ(strmatch_fnmatch("a", "a", FNM_EXTMATCH | FNM_PATHNAME), -1);
+    EXPECT_EQ(strmatch_fnmatch("a", "a", 1 << 6), -1);
+    EXPECT_EQ(strmatch_fnmatch("a", "a", 1 << 30), -1);
+    EXPECT_EQ(strmatch_fnmatch("a", "a", -1), -1);
+    EXPECT_EQ(strmatch_fnmatch("a", "a", FNM_PATHNAME | FNM_NOESCAPE | FNM_PERIOD | FNM_LEADING_DIR | FNM_CASEFOLD), 0);
+    EXPECT_EQ(strmatch_fnmatch("a", "b", 0), FNM_NOMATCH);
+    strmatch_pattern c;
+    EXPECT_EQ(strmatch_compile(&c, "a", 1, 0x80u), -1);
+    EXPECT_EQ(strmatch_exec(&c, "a", 1), 0);
+    EXPECT_EQ(strmatch_compile(&c, "a", 1, 0x7fu), 0);
+    EXPECT_EQ(strmatch_exec(&c, "a", 1), 1);
+}
+
+// A string whose last byte (its NUL, for the terminated form) is the last
+// readable byte before a page that cannot be read.
+class AtPageEnd {
+  public:
+    AtPageEnd(std::string_view s, bool terminated) {
+        page_ = static_cast<std::size_t>(sysconf(_SC_PAGESIZE));
+        const std::size_t size = s.size() + (terminated ? 1 : 0);
+        pages_ = (size + page_ - 1) / page_ + 1;
+        map_ = mmap(nullptr, pages_ * page_, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+        if (map_ == MAP_FAILED)
+            std::abort();
+        char *guard = static_cast<char *>(map_) + (pages_ - 1) * page_;
+        data_ = guard - size;
+        if (!s.empty())
+            std::memcpy(data_, s.data(), s.size());
+        if (terminated)
+            data_[s.size()] = '\0';
+        if (mprotect(guard, page_, PROT_NONE) != 0)
+            std::abort();
+    }
+    AtPageEnd(const AtPageEnd &) = delete;
+    AtPageEnd &operator=(const AtPageEnd &) = delete;
+    ~AtPageEnd() { munmap(map_, pages_ * page_); }
+    const char *data() const { return data_; }
+
+  private:
+    std::size_t page_ = 0, pages_ = 0;
+    void *map_ = nullptr;
+    char *data_ = nullptr;
+};
+
+TEST(Dialect, ReadsNothingPastTheStrings) {
+    glob_cases::Generator gen(1305);
+    for (unsigned i = 0; i < 3000; ++i) {
+        const int fnm = glob_cases::fnmatch_flags(i % 32);
+        const std::string pattern = gen.pattern();
+        const std::string subject = gen.subject(pattern);
+        const int want = ref::match(subject, pattern, dialect_flags(fnm));
+        {
+            const AtPageEnd p(pattern, true), s(subject, true);
+            const int r = strmatch_fnmatch(p.data(), s.data(), fnm);
+            ASSERT_EQ(r == 0 ? 1 : 0, want) << describe(pattern, subject, static_cast<unsigned>(fnm));
+        }
+        const unsigned flags = i % 128;
+        const AtPageEnd p(pattern, false), s(subject, false);
+        strmatch_pattern c;
+        ASSERT_EQ(strmatch_compile(&c, p.data(), pattern.size(), flags), 0);
+        ASSERT_EQ(strmatch_exec(&c, s.data(), subject.size()), ref::match(subject, pattern, flags))
+            << describe(pattern, subject, flags);
     }
 }
-
-TEST(Globstar, ManyGlobstarsAndComponents) {
-    std::string pattern, subject;
-    for (int i = 0; i < 2000; ++i) {
-        pattern += "**/";
-        subject += "d/";
-    }
-    strmatch_pattern compiled;
-    const std::string hit = pattern + "x", miss = pattern + "y/x";
-    ASSERT_EQ(strmatch_compile(&compiled, hit.data(), hit.size(), STRMATCH_GLOBSTAR), 0);
-    EXPECT_EQ(strmatch_exec(&compiled, (subject + "x").data(), subject.size() + 1), 1);
-    ASSERT_EQ(strmatch_compile(&compiled, miss.data(), miss.size(), STRMATCH_GLOBSTAR), 0);
-    EXPECT_EQ(strmatch_exec(&compiled, (subject + "x").data(), subject.size() + 1), 0);
-}
-
-TEST(Flags, UnknownOnesAreRefused) {
-    EXPECT_EQ(strmatch_fnmatch("*", "x", 32), -1); // FNM_EXTMATCH
-    EXPECT_EQ(strmatch_fnmatch("*", "x", 1 << 20), -1);
-    EXPECT_EQ(strmatch_fnmatch("*", "x", -1), -1);
-    strmatch_pattern compiled;
-    EXPECT_EQ(strmatch_compile(&compiled, "*", 1, 0x80u | STRMATCH_CLASSES), -1);
-    EXPECT_EQ(strmatch_exec(&compiled, "x", 1), 0);
-}
-
-// Each dialect flag on its own changes only its own rule.
-TEST(Flags, EachFlagAlone) {
-    struct F {
-        unsigned flags;
-        const char *pattern;
-        const char *subject;
-        bool match;
-    };
-    const F cases[] = {
-        {0, "[ab]", "[ab]", true},
-        {0, "[ab]", "a", false},
-        {STRMATCH_CLASSES, "[ab]", "a", true},
-        {0, "\\*", "x*", false},
-        {0, "\\*", "\\*", true},
-        {STRMATCH_ESCAPE, "\\*", "*", true},
-        {STRMATCH_CLASSES, "[\\]]", "\\]", true}, // no escapes: "[\]" and ']'
-        {STRMATCH_ESCAPE, "[a\\]", "[a]", true},  // no brackets: '[' is a byte
-        {STRMATCH_PATHNAME, "*", "a/b", false},
-        {STRMATCH_PATHNAME, "a?b", "a/b", false},
-        {STRMATCH_PERIOD, "*", ".x", false},
-        {STRMATCH_PERIOD, "*", "a/.x", true},
-        {STRMATCH_PERIOD | STRMATCH_PATHNAME, "*/*", "a/.x", false},
-        {STRMATCH_LEADING_DIR, "ab", "ab/c", true},
-        {STRMATCH_LEADING_DIR, "ab", "abc", false},
-        {STRMATCH_ICASE | STRMATCH_CLASSES, "[A-C]x", "bX", true},
-    };
-    for (const F &f : cases) {
-        const HeapBytes p(f.pattern), s(f.subject);
-        strmatch_pattern compiled;
-        ASSERT_EQ(strmatch_compile(&compiled, p.data(), p.size(), f.flags), 0);
-        EXPECT_EQ(strmatch_exec(&compiled, s.data(), s.size()), f.match ? 1 : 0)
-            << f.flags << " '" << f.pattern << "' '" << f.subject << "'";
-    }
-}
-
-// Sized patterns hold any byte: a NUL is an ordinary member or literal, and
-// the pattern's end, not a NUL, ends an unterminated bracket.
-TEST(Flags, SizedPatternsMayHoldNul) {
-    using namespace std::string_literals;
-    const std::string pattern = "[\0a]*"s, subject = "\0xyz"s;
-    strmatch_pattern compiled;
-    ASSERT_EQ(strmatch_compile(&compiled, pattern.data(), pattern.size(), STRMATCH_CLASSES), 0);
-    EXPECT_EQ(strmatch_exec(&compiled, subject.data(), subject.size()), 1);
-    EXPECT_EQ(strmatch_exec(&compiled, "b", 1), 0);
-    ASSERT_EQ(strmatch_compile(&compiled, nullptr, 0, STRMATCH_CLASSES | STRMATCH_PATHNAME), 0);
-    EXPECT_EQ(strmatch_exec(&compiled, nullptr, 0), 1);
-}
-
-TEST(Cxx, TypedFlags) {
-    using wildcard::flag;
-    const wildcard::flag_set set = flag::classes | flag::pathname;
-    EXPECT_TRUE(set.has(flag::classes));
-    EXPECT_FALSE(set.has(flag::icase));
-    EXPECT_EQ(set.bits(), STRMATCH_CLASSES | STRMATCH_PATHNAME);
-    const wildcard::pattern sources("src/*.[ch]", set);
-    EXPECT_TRUE(sources("src/match.h"));
-    EXPECT_FALSE(sources("src/sub/match.h"));
-    EXPECT_TRUE(sources.flags() == set);
-    EXPECT_TRUE(wildcard::pattern("x", true).flags() == flag::icase);
-    EXPECT_TRUE(wildcard::pattern("x").flags() == wildcard::flag_set());
-    const wildcard::pattern copy = sources;
-    EXPECT_TRUE(copy.flags() == set);
-    EXPECT_TRUE(copy("src/a.c"));
-    EXPECT_TRUE(wildcard::match("Makefile", "[Mm]akefile", flag::classes));
-    EXPECT_TRUE(wildcard::match("A.C", "*.c", flag::icase));
-    EXPECT_TRUE(wildcard::match("a/b", "*", wildcard::flag_set()));
-    EXPECT_FALSE(wildcard::match("a/b", "*", flag::pathname));
-    EXPECT_TRUE(wildcard::match("lib/a/b.o", "**/*.o", flag::globstar));
-}
-
-static_assert(noexcept(wildcard::match("", "", wildcard::flag::classes)), "matching does not throw");
 
 } // namespace
