@@ -80,21 +80,25 @@ inline int ascii_class_named(const bracket_byte *name, std::size_t len) {
     return -1;
 }
 
-struct Bracket {
-    ByteSet set;              // the subject bytes that it matches
+// Where a bracket expression ends and how it reads, apart from its members.
+struct BracketShape {
     const bracket_byte *next; // where the pattern goes on after it
-    bool invalid = false;     // a malformed member: it matches nothing
+    bool invalid;             // a malformed member: it matches nothing
+    bool ordinary;            // no closing ']': the '[' is an ordinary byte
+    bool negated;
 };
 
 // Reads the bracket expression whose '[' is at `open` in a pattern that ends
-// at `end`. O(length of the expression) time, nothing allocated, no
-// recursion.
-class BracketReader {
+// at `end`, handing its members to `sink`: raw(c) for a byte compared
+// unfolded, folded(c) for a folded one, range(low, high) for the bytes whose
+// folded value lies between, cls(k) for a class. O(length of the
+// expression) time, nothing allocated, no recursion.
+template <class Sink> class BracketReader {
   public:
-    BracketReader(const bracket_byte *open, const bracket_byte *end, bool icase, bool escape)
-        : open_(open), end_(end), icase_(icase), escape_(escape) {}
+    BracketReader(const bracket_byte *open, const bracket_byte *end, bool icase, bool escape, Sink &sink)
+        : open_(open), end_(end), icase_(icase), escape_(escape), sink_(sink) {}
 
-    Bracket read() {
+    BracketShape read() {
         const bracket_byte *p = open_ + 1;
         const bool negated = at(p) == '!' || at(p) == '^';
         if (negated)
@@ -102,7 +106,7 @@ class BracketReader {
         for (bool first = true;; first = false) {
             const int c = at(p);
             if (c == kEnd)
-                return Bracket{only('['), open_ + 1}; // no ']': an ordinary '['
+                return BracketShape{open_ + 1, false, true, false};
             if (c == ']' && !first)
                 break;
             bracket_byte low;
@@ -120,7 +124,7 @@ class BracketReader {
                     const int cls = ascii_class_named(p + 2, static_cast<std::size_t>(q - p - 2));
                     if (cls < 0)
                         return nothing();
-                    add_class(cls);
+                    sink_.cls(cls);
                     p = q + 2;
                     continue;
                 }
@@ -128,7 +132,7 @@ class BracketReader {
                 ++p;
             } else if (c == '[' && at(p, 1) == '=') {
                 if (at(p, 2) != kEnd && at(p, 3) == '=' && at(p, 4) == ']') {
-                    set_.add(p[2]);
+                    sink_.raw(p[2]);
                     p += 5;
                     continue;
                 }
@@ -144,9 +148,9 @@ class BracketReader {
             }
             if (!(at(p) == '-' && at(p, 1) != kEnd && at(p, 1) != ']')) {
                 if (symbol)
-                    set_.add(low);
+                    sink_.raw(low);
                 else
-                    add_folded(low);
+                    sink_.folded(low);
                 continue;
             }
             ++p; // the '-'
@@ -163,11 +167,9 @@ class BracketReader {
                 }
                 high = fold(static_cast<bracket_byte>(h));
             }
-            add_range(low, high);
+            sink_.range(low, high);
         }
-        if (negated)
-            set_.invert();
-        return Bracket{set_, p + 1};
+        return BracketShape{p + 1, false, false, negated};
     }
 
   private:
@@ -194,41 +196,94 @@ class BracketReader {
         return true;
     }
 
-    static ByteSet only(bracket_byte c) {
-        ByteSet s;
-        s.add(c);
-        return s;
-    }
-    Bracket nothing() const { return Bracket{ByteSet{}, end_, true}; }
+    BracketShape nothing() const { return BracketShape{end_, true, false, false}; }
 
+    const bracket_byte *open_;
+    const bracket_byte *end_;
+    bool icase_;
+    bool escape_;
+    Sink &sink_;
+};
+
+// The members as a set of bytes.
+class SetSink {
+  public:
+    explicit SetSink(bool icase) : icase_(icase) {}
+    void raw(bracket_byte c) { set_.add(c); }
     // The bytes whose folded value is `c` (c is folded already).
-    void add_folded(bracket_byte c) {
+    void folded(bracket_byte c) {
         set_.add(c);
         if (icase_ && c >= 'a' && c <= 'z')
             set_.add(static_cast<bracket_byte>(c - ('a' - 'A')));
     }
     // The bytes whose folded value lies in [low, high].
-    void add_range(bracket_byte low, bracket_byte high) {
+    void range(bracket_byte low, bracket_byte high) {
         for (unsigned b = low; b <= high; ++b)
-            if (fold(static_cast<bracket_byte>(b)) == b)
+            if (!icase_ || fold_lower(static_cast<bracket_byte>(b)) == b)
                 set_.add(static_cast<bracket_byte>(b));
         if (icase_)
             for (unsigned b = 'A'; b <= 'Z'; ++b)
                 if (b + ('a' - 'A') >= low && b + ('a' - 'A') <= high)
                     set_.add(static_cast<bracket_byte>(b));
     }
-    void add_class(int cls) {
+    void cls(int k) {
         for (unsigned b = 0; b < 0x80; ++b)
-            if (in_ascii_class(cls, static_cast<bracket_byte>(b)))
+            if (in_ascii_class(k, static_cast<bracket_byte>(b)))
                 set_.add(static_cast<bracket_byte>(b));
     }
+    ByteSet &set() { return set_; }
 
-    const bracket_byte *open_;
-    const bracket_byte *end_;
+  private:
     bool icase_;
-    bool escape_;
-    ByteSet set_;
+    ByteSet set_{};
 };
+
+// Whether one subject byte is a member: for an expression met once, which
+// is cheaper tested than turned into a set.
+class ByteSink {
+  public:
+    ByteSink(bracket_byte b, bool icase) : b_(b), folded_(icase ? fold_lower(b) : b) {}
+    void raw(bracket_byte c) { found_ |= b_ == c; }
+    void folded(bracket_byte c) { found_ |= folded_ == c; }
+    void range(bracket_byte low, bracket_byte high) { found_ |= low <= folded_ && folded_ <= high; }
+    void cls(int k) { found_ |= in_ascii_class(k, b_); }
+    bool found() const { return found_; }
+
+  private:
+    bracket_byte b_, folded_;
+    bool found_ = false;
+};
+
+struct Bracket {
+    ByteSet set;              // the subject bytes that it matches
+    const bracket_byte *next; // where the pattern goes on after it
+    bool invalid;             // a malformed member: it matches nothing
+};
+
+// The bracket expression at `open` as the set of bytes that it matches.
+inline Bracket read_bracket(const bracket_byte *open, const bracket_byte *end, bool icase, bool escape) {
+    SetSink sink(icase);
+    const BracketShape shape = BracketReader<SetSink>(open, end, icase, escape, sink).read();
+    Bracket b{ByteSet{}, shape.next, shape.invalid};
+    if (shape.ordinary)
+        b.set.add('[');
+    else if (!shape.invalid) {
+        b.set = sink.set();
+        if (shape.negated)
+            b.set.invert();
+    }
+    return b;
+}
+
+// The same for one subject byte: whether it matches, and the shape.
+inline bool bracket_takes(const bracket_byte *open, const bracket_byte *end, bool icase, bool escape, bracket_byte b,
+                          BracketShape &shape) {
+    ByteSink sink(b, icase);
+    shape = BracketReader<ByteSink>(open, end, icase, escape, sink).read();
+    if (shape.ordinary)
+        return b == '[';
+    return !shape.invalid && sink.found() != shape.negated;
+}
 
 } // namespace strmatch_detail
 

@@ -9,6 +9,8 @@
 
 namespace strmatch_detail {
 
+// Trivial to construct, so that elements that hold no set cost nothing for
+// it: ByteSet{} is the empty set, a plain `ByteSet s;` holds no value yet.
 class ByteSet {
   public:
     bool has(unsigned char c) const { return ((words_[c >> 6] >> (c & 63)) & 1u) != 0; }
@@ -33,7 +35,7 @@ class ByteSet {
     bool empty() const { return (words_[0] | words_[1] | words_[2] | words_[3]) == 0; }
 
   private:
-    std::uint64_t words_[4] = {0, 0, 0, 0};
+    std::uint64_t words_[4];
 };
 
 } // namespace strmatch_detail

@@ -70,5 +70,5 @@ STRMATCH_API int strmatch_fnmatch(const char *pattern, const char *string, int f
     d.icase = (flags & STRMATCH_FNM_CASEFOLD) != 0;
     const bracket_byte *p = bytes_of(pattern);
     const bracket_byte *s = bytes_of(string);
-    return dialect_match_flat(s, std::strlen(string), p, std::strlen(pattern), d) ? 0 : STRMATCH_FNM_NOMATCH;
+    return dialect_match_flat<true>(s, 0, p, std::strlen(pattern), d) ? 0 : STRMATCH_FNM_NOMATCH;
 }

@@ -29,10 +29,12 @@ enum class ElementKind : unsigned char {
     Slash,   // a '/' under PATHNAME, escaped or not: after it a '.' is leading
 };
 
+// Trivial, so that a piece's cache of them costs nothing until filled; set
+// holds a value for a Set only.
 struct Element {
-    ElementKind kind = ElementKind::Literal;
-    bracket_byte literal = 0; // folded
-    const bracket_byte *next = nullptr;
+    ElementKind kind;
+    bracket_byte literal; // folded
+    const bracket_byte *next;
     ByteSet set;
 };
 
@@ -47,6 +49,8 @@ inline bracket_byte dialect_fold(const Dialect &d, bracket_byte c) { return d.ic
 // "a/x". Here it is the '/' it stands for.
 inline Element read_element(const bracket_byte *p, const bracket_byte *end, const Dialect &d) {
     Element e;
+    e.kind = ElementKind::Literal;
+    e.literal = *p;
     e.next = p + 1;
     switch (*p) {
     case '*':
@@ -57,7 +61,7 @@ inline Element read_element(const bracket_byte *p, const bracket_byte *end, cons
         return e;
     case '[':
         if (d.classes) {
-            const Bracket b = BracketReader(p, end, d.icase, d.escape).read();
+            const Bracket b = read_bracket(p, end, d.icase, d.escape);
             e.kind = ElementKind::Set;
             e.set = b.set;
             if (d.pathname)
@@ -70,6 +74,7 @@ inline Element read_element(const bracket_byte *p, const bracket_byte *end, cons
         if (d.escape) {
             if (p + 1 == end) {
                 e.kind = ElementKind::Set; // empty: matches nothing
+                e.set = ByteSet{};
                 return e;
             }
             // An escaped '/' separates components as '/' does.

@@ -25,6 +25,7 @@
 #ifndef STRMATCH_DIALECT_FLAT_H
 #define STRMATCH_DIALECT_FLAT_H
 
+#include "blocks.h"
 #include "dialect_elements.h"
 
 namespace strmatch_detail {
@@ -96,28 +97,115 @@ inline std::size_t next_candidate(const DialectPiece &piece, const bracket_byte 
         const void *hit = from < to ? std::memchr(s + from, e.literal, to - from) : nullptr;
         return hit != nullptr ? static_cast<std::size_t>(static_cast<const bracket_byte *>(hit) - s) : to;
     }
+    if (e.kind == ElementKind::Set) {
+        while (from < to && !e.set.has(s[from]))
+            ++from;
+        return from;
+    }
     while (from < to && !element_takes(e, s[from], false, d))
         ++from;
     return from;
 }
 
-inline bool dialect_match_flat(const bracket_byte *s, std::size_t n, const bracket_byte *p, std::size_t m,
-                               const Dialect &d) {
+struct PiecePlace {
+    const bracket_byte *stop; // the star after the piece; end if none, nullptr if no place
+    std::size_t after;        // just past the piece in the subject
+    bool leading;             // the place after it is leading
+};
+
+// The piece at p at its leftmost place in s[from, component_end) (the last
+// piece, under LEADING_DIR, also ending at the end or before a '/'). Out of
+// line: its cache of elements needs a stack frame that the matches decided
+// before a star do without.
+STRMATCH_NOINLINE inline PiecePlace place_piece(const bracket_byte *s, std::size_t n, std::size_t from,
+                                                std::size_t component_end, const bracket_byte *p,
+                                                const bracket_byte *end, const Dialect &d) {
+    const DialectPiece piece(p, end, d);
+    const std::size_t len = piece.length();
+    for (std::size_t q = from;; ++q) {
+        q = next_candidate(piece, s, q, component_end, d);
+        if (q == component_end || n - q < len)
+            return PiecePlace{nullptr, 0, false};
+        if (!piece.matches_at(s + q, false))
+            continue;
+        if (!piece.final() || q + len == n || s[q + len] == '/')
+            return PiecePlace{piece.stop(), q + len, piece.leads_after()};
+    }
+}
+
+struct PieceCount {
+    std::size_t len; // elements
+    bool final;      // no star follows
+    bool invalid;    // a malformed bracket expression: it matches nothing
+};
+
+// The elements of the piece at p, counted without reading any into a set.
+inline PieceCount count_piece(const bracket_byte *p, const bracket_byte *end, const Dialect &d) {
+    PieceCount count{0, false, false};
+    for (; p != end && *p != '*'; ++count.len) {
+        if (*p == '[' && d.classes) {
+            BracketShape shape;
+            bracket_takes(p, end, d.icase, d.escape, 0, shape);
+            if (shape.invalid) {
+                count.invalid = true;
+                return count;
+            }
+            p = shape.next;
+        } else {
+            p += *p == '\\' && d.escape && end - p > 1 ? 2 : 1;
+        }
+    }
+    count.final = p == end;
+    return count;
+}
+
+// The subject is s[0, n), or with kTerminated the NUL-terminated s, whose
+// length is first needed, and found, at a star (n is then ignored): a match
+// that fails before any star then reads no more of the subject than glibc.
+template <bool kTerminated = false>
+bool dialect_match_flat(const bracket_byte *s, std::size_t n, const bracket_byte *p, std::size_t m, const Dialect &d) {
+    if (kTerminated)
+        n = ~std::size_t{0};
     const bracket_byte *const end = p + m;
     std::size_t pos = 0;
     bool leading = d.period;
     for (;;) {
-        // Elements matched in place, up to a star.
+        // Elements matched in place, up to a star: a bracket expression here
+        // is met once, so it is tested for the one byte, not made a set.
         while (p != end && *p != '*') {
-            const Element e = read_element(p, end, d);
-            if (pos == n || !element_takes(e, s[pos], leading, d))
+            if (kTerminated ? s[pos] == 0 : pos == n)
                 return false;
-            leading = leads(e, d);
-            p = e.next;
+            const bracket_byte c = *p, b = s[pos];
+            if (c == '[' && d.classes) {
+                BracketShape shape;
+                if ((d.pathname && b == '/') || (leading && b == '.') ||
+                    !bracket_takes(p, end, d.icase, d.escape, b, shape))
+                    return false;
+                p = shape.next;
+            } else if (c == '?') {
+                if ((d.pathname && b == '/') || (leading && b == '.'))
+                    return false;
+                ++p;
+            } else if ((c == '\\' && d.escape) || (c == '/' && d.pathname)) {
+                const Element e = read_element(p, end, d);
+                if (!element_takes(e, b, leading, d))
+                    return false;
+                leading = leads(e, d);
+                p = e.next;
+                ++pos;
+                continue;
+            } else {
+                if (dialect_fold(d, b) != dialect_fold(d, c))
+                    return false;
+                ++p;
+            }
+            leading = false;
             ++pos;
         }
         if (p == end)
-            return pos == n || (d.leading_dir && s[pos] == '/');
+            return (kTerminated ? s[pos] == 0 : pos == n) || (d.leading_dir && s[pos] == '/');
+        if (kTerminated && n == ~std::size_t{0})
+            n = pos + std::strlen(reinterpret_cast<const char *>(s + pos));
 
         // A star, with the stars and '?' that follow it.
         if (leading && pos < n && s[pos] == '.')
@@ -144,30 +232,26 @@ inline bool dialect_match_flat(const bracket_byte *s, std::size_t n, const brack
             continue;
         }
 
-        const DialectPiece piece(p, end, d);
-        const std::size_t len = piece.length();
-        if (piece.final() && !d.leading_dir) {
-            // It must end at the subject's end: one place to try.
-            if (n - pos < len || n - len >= component_end)
+        // A last piece must end at the subject's end: it has one place, where
+        // it is matched in place.
+        const PieceCount count = count_piece(p, end, d);
+        if (count.invalid)
+            return false;
+        if (count.final && !d.leading_dir) {
+            if (n - pos < count.len || n - count.len >= component_end)
                 return false;
-            const std::size_t q = n - len;
-            return piece.matches_at(s + q, false);
+            pos = n - count.len;
+            leading = false;
+            continue;
         }
-        std::size_t q = pos;
-        for (;; ++q) {
-            q = next_candidate(piece, s, q, component_end, d);
-            if (q == component_end || n - q < len)
-                return false;
-            if (!piece.matches_at(s + q, false))
-                continue;
-            if (!piece.final() || q + len == n || s[q + len] == '/')
-                break;
-        }
-        if (piece.final())
+        const PiecePlace place = place_piece(s, n, pos, component_end, p, end, d);
+        if (place.stop == nullptr)
+            return false;
+        if (place.stop == end)
             return true;
-        pos = q + len;
-        p = piece.stop();
-        leading = piece.leads_after();
+        pos = place.after;
+        p = place.stop;
+        leading = place.leading;
     }
 }
 

@@ -62,7 +62,7 @@ class Components {
             } else if (pattern_->classes && *p == '[') {
                 // A malformed one matches nothing, and neither does the
                 // component that it then ends.
-                const Bracket b = BracketReader(p, end, pattern_->icase, pattern_->escape).read();
+                const Bracket b = read_bracket(p, end, pattern_->icase, pattern_->escape);
                 p = b.invalid ? end : b.next;
             } else {
                 ++p;
