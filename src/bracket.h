@@ -218,13 +218,20 @@ class SetSink {
     }
     // The bytes whose folded value lies in [low, high].
     void range(bracket_byte low, bracket_byte high) {
-        for (unsigned b = low; b <= high; ++b)
-            if (!icase_ || fold_lower(static_cast<bracket_byte>(b)) == b)
-                set_.add(static_cast<bracket_byte>(b));
-        if (icase_)
-            for (unsigned b = 'A'; b <= 'Z'; ++b)
-                if (b + ('a' - 'A') >= low && b + ('a' - 'A') <= high)
-                    set_.add(static_cast<bracket_byte>(b));
+        if (low > high)
+            return;
+        if (!icase_) {
+            set_.add_range(low, high);
+            return;
+        }
+        // Folded, the capitals stand for their small letters.
+        ByteSet r{};
+        r.add_range(low, high);
+        r.remove_range('A', 'Z');
+        const unsigned from = low > 'a' ? low : 'a', to = high < 'z' ? high : 'z';
+        if (from <= to)
+            r.add_range(from - ('a' - 'A'), to - ('a' - 'A'));
+        set_.add_all(r);
     }
     void cls(int k) {
         for (unsigned b = 0; b < 0x80; ++b)

@@ -32,6 +32,20 @@ class ByteSet {
         for (std::size_t i = 0; i < 4; ++i)
             words_[i] &= ~other.words_[i];
     }
+    // Every byte in [low, high], a word at a time.
+    void add_range(unsigned low, unsigned high) {
+        for (unsigned w = low >> 6; low <= high && w < 4; ++w) {
+            const unsigned top = high < w * 64 + 63 ? high : w * 64 + 63;
+            const unsigned from = low & 63, to = top & 63;
+            words_[w] |= (~std::uint64_t{0} >> (63 - to)) & (~std::uint64_t{0} << from);
+            low = w * 64 + 64;
+        }
+    }
+    void remove_range(unsigned low, unsigned high) {
+        ByteSet r{};
+        r.add_range(low, high);
+        remove_all(r);
+    }
     bool empty() const { return (words_[0] | words_[1] | words_[2] | words_[3]) == 0; }
 
   private:

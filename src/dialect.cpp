@@ -32,7 +32,24 @@ struct DialectForm {
     const bracket_byte *pattern;
     std::size_t len;
     Dialect dialect;
+    bool filtered; // the pattern starts with an element that takes one byte of those in `first`
+    ByteSet first;
 };
+
+// Most subjects fail on the first byte: the bytes that the pattern's first
+// element takes there, when it is not a star, are kept as a set.
+void plan_first(DialectForm &f) {
+    f.filtered = false;
+    const Dialect &d = f.dialect;
+    if (f.len == 0 || f.pattern[0] == '*' || d.globstar)
+        return;
+    const Element e = read_element(f.pattern, f.pattern + f.len, d);
+    f.first = ByteSet{};
+    for (unsigned b = 0; b < 256; ++b)
+        if (element_takes(e, static_cast<bracket_byte>(b), d.period, d))
+            f.first.add(static_cast<bracket_byte>(b));
+    f.filtered = true;
+}
 
 static_assert(sizeof(DialectForm) <= kDialectFormSize, "the dialect form outgrew its storage");
 
@@ -44,12 +61,16 @@ const bracket_byte *bytes_of(const char *p) {
 } // namespace
 
 void dialect_compile(void *storage, const char *pattern, std::size_t len, unsigned flags) noexcept {
-    new (storage) DialectForm{bytes_of(pattern), len, dialect_of(flags)};
+    DialectForm *f = new (storage) DialectForm{bytes_of(pattern), len, dialect_of(flags), false, ByteSet{}};
+    plan_first(*f);
 }
 
 int dialect_exec(const void *storage, const char *subject, std::size_t len) noexcept {
     const DialectForm &f = *std::launder(reinterpret_cast<const DialectForm *>(storage));
-    return dialect_matches(bytes_of(subject), len, f.pattern, f.len, f.dialect) ? 1 : 0;
+    const bracket_byte *s = bytes_of(subject);
+    if (f.filtered && (len == 0 || !f.first.has(s[0])))
+        return 0;
+    return dialect_matches(s, len, f.pattern, f.len, f.dialect) ? 1 : 0;
 }
 
 } // namespace strmatch_detail
