@@ -28,7 +28,7 @@ same "$("$prefix/bin/strmatch" abc 'A*')" $'strmatch:0\nstrmatchi:1' "installed 
 for page in man1/strmatch.1.gz man3/strmatch.3.gz; do
     [ -f "$prefix/share/man/$page" ] || fail "man page $page not installed"
 done
-for header in match.h match.hpp; do
+for header in match.h match.hpp fnmatch_compat.h; do
     [ -f "$prefix/include/strmatch/$header" ] || fail "header not installed as strmatch/$header"
 done
 
