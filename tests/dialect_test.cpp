@@ -42,9 +42,7 @@ static_assert(STRMATCH_FNM_NOESCAPE == FNM_NOESCAPE && STRMATCH_FNM_PATHNAME == 
                   STRMATCH_FNM_CASEFOLD == FNM_CASEFOLD && STRMATCH_FNM_NOMATCH == FNM_NOMATCH,
               "strmatch_fnmatch takes <fnmatch.h>'s values");
 
-// Which of glibc's inconsistencies (glob_reference.h) the matcher reproduces:
-// none. Where glibc contradicts its own rules it gives the sound answer.
-constexpr ref::Quirks matcher_quirks = ref::sound;
+using glob_cases::matcher_quirks;
 
 // glibc reads POSIXLY_CORRECT once, at its first call; set, it would make '^'
 // an ordinary byte after '['.

@@ -14,6 +14,10 @@
 
 namespace glob_cases {
 
+// Which of glibc's inconsistencies (glob_reference.h) the matcher reproduces:
+// none. Where glibc contradicts its own rules it gives the sound answer.
+constexpr glob_reference::Quirks matcher_quirks = glob_reference::sound;
+
 // The case count of the random tests: modest, so that the suite stays quick
 // under the sanitizers; STRMATCH_DIFF_CASES asks for more (10^8 for a full run).
 inline unsigned long long case_count(unsigned long long modest) {
