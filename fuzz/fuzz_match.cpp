@@ -6,9 +6,11 @@
 //   compiled form and the C++ interface.
 // - for the glob dialect, as a first byte of flags, then a pattern up to the
 //   first NUL and a subject up to the next: strmatch_fnmatch is checked
-//   against glibc's fnmatch (C locale) on every input, the compiled form with
-//   the same flags against strmatch_fnmatch, and the compiled form's other
-//   flags (GLOBSTAR, CLASSES or ESCAPE off) against the glob reference.
+//   against glibc's fnmatch (C locale) on every input (through the glob
+//   reference, which knows where glibc contradicts itself, on inputs short
+//   enough for it), the compiled form with the same flags against
+//   strmatch_fnmatch, and the compiled form's other flags (GLOBSTAR, CLASSES
+//   or ESCAPE off) against the glob reference.
 // Every other answer is checked against the table reference, which is exact
 // for any number of stars and takes lengths; the strings are exact-size heap
 // copies, so a read past a terminator or a length is reported.
@@ -83,12 +85,12 @@ void check_sized(std::string_view input) {
 
 // --- The glob dialect ---
 
-// The backtracking reference is exponential in the stars: it is asked only
-// where it stays quick.
-constexpr std::ptrdiff_t reference_star_limit = 12;
+// The reference remembers every place it tried, but is still cubic: it is
+// asked only about inputs small enough for that.
+constexpr std::size_t reference_reach = 160;
 
-bool within_reference_reach(const std::string &pattern) {
-    return std::count(pattern.begin(), pattern.end(), '*') <= reference_star_limit;
+bool within_reference_reach(const std::string &pattern, const std::string &subject) {
+    return pattern.size() + subject.size() <= reference_reach;
 }
 
 void check_dialect(std::string_view input) {
@@ -112,13 +114,15 @@ void check_dialect(std::string_view input) {
     require(r == 0 || r == FNM_NOMATCH, "strmatch_fnmatch gave neither 0 nor FNM_NOMATCH");
     const int answer = r == 0 ? 1 : 0;
     const int glibc = fnmatch(pattern.c_str(), subject.c_str(), fnm) == 0 ? 1 : 0;
-    if (answer != glibc) {
-        // Only where glibc contradicts its own rules (glob_reference.h).
-        require(within_reference_reach(pattern), "strmatch_fnmatch differs from glibc (too many stars to tell why)");
+    if (within_reference_reach(pattern, subject)) {
+        // glibc's answer, but the sound one where glibc contradicts its own
+        // rules (glob_reference.h)
         require(ref::match(subject, pattern, flags, ref::glibc) == glibc,
-                "strmatch_fnmatch differs from glibc, on a case the glob reference does not model");
+                "glibc's fnmatch gives an answer that the glob reference does not model");
         require(ref::match(subject, pattern, flags, glob_cases::matcher_quirks) == answer,
-                "strmatch_fnmatch differs from glibc and from the glob reference");
+                "strmatch_fnmatch differs from the glob reference");
+    } else {
+        require(answer == glibc, "strmatch_fnmatch differs from glibc (on an input too long for the reference)");
     }
     const HeapBytes pb(pattern);
     require(compiled_match(subject, pb, flags) == answer,
@@ -131,7 +135,7 @@ void check_dialect(std::string_view input) {
         other &= ~STRMATCH_CLASSES;
     if (choice & 0x80u)
         other ^= STRMATCH_ESCAPE;
-    if (other != flags && within_reference_reach(pattern))
+    if (other != flags && within_reference_reach(pattern, subject))
         require(compiled_match(subject, pb, other) == ref::match(subject, pattern, other, glob_cases::matcher_quirks),
                 "strmatch_exec with GLOBSTAR, or CLASSES or ESCAPE off, differs from the glob reference");
 }

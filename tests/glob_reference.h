@@ -1,7 +1,8 @@
 // The glob dialect in its literal, backtracking form: the executable
 // definition that the dialect matcher is checked against. It is written for
-// clarity, not speed: exponential in the number of stars, recursive, and
-// allocating for globstar patterns, so it serves only tests.
+// clarity, not speed: recursive, allocating, and polynomial only because it
+// remembers the answer of every (pattern place, subject place) it has tried,
+// so it serves only tests.
 //
 // Flags are the STRMATCH_* values. Without CLASSES a '[' is an ordinary byte,
 // without ESCAPE a '\' is; the rest is POSIX fnmatch(3) in the C locale on
@@ -81,7 +82,9 @@
 #define STRMATCH_TESTS_GLOB_REFERENCE_H
 
 #include <cstddef>
+#include <map>
 #include <string_view>
+#include <tuple>
 #include <vector>
 
 namespace glob_reference {
@@ -207,6 +210,20 @@ class Matcher {
     // and reports success.
     int match_in(std::size_t pi, std::size_t pe, std::size_t si, std::size_t se, bool leading, bool whole,
                  Resume *resume = nullptr) const {
+        if (resume != nullptr)
+            return match_piece(pi, pe, si, se, leading, whole, resume);
+        // Remembered, so that many stars cost polynomial time, not exponential.
+        const Key key{pi, pe, si, se, leading, whole};
+        const auto known = memo_.find(key);
+        if (known != memo_.end())
+            return known->second;
+        const int r = match_piece(pi, pe, si, se, leading, whole, nullptr);
+        memo_.emplace(key, r);
+        return r;
+    }
+
+    int match_piece(std::size_t pi, std::size_t pe, std::size_t si, std::size_t se, bool leading, bool whole,
+                    Resume *resume) const {
         while (pi < pe) {
             const unsigned char c = pat(pi);
             const bool dot_here = si < se && sub(si) == '.' && leading;
@@ -518,6 +535,17 @@ class Matcher {
     }
 
     bool components(const std::vector<Piece> &pc, std::size_t i, const std::vector<Piece> &sc, std::size_t j) const {
+        const Key key{i, pc.size(), j, sc.size(), true, true};
+        const auto known = component_memo_.find(key);
+        if (known != component_memo_.end())
+            return known->second != 0;
+        const bool r = components_uncached(pc, i, sc, j);
+        component_memo_.emplace(key, r ? 1 : 0);
+        return r;
+    }
+
+    bool components_uncached(const std::vector<Piece> &pc, std::size_t i, const std::vector<Piece> &sc,
+                             std::size_t j) const {
         if (i == pc.size())
             return j == sc.size() || (has(LEADING_DIR) && j > 0);
         if (pc[i].globstar) {
@@ -540,6 +568,8 @@ class Matcher {
     std::string_view s_, p_;
     unsigned flags_;
     Quirks quirks_;
+    using Key = std::tuple<std::size_t, std::size_t, std::size_t, std::size_t, bool, bool>;
+    mutable std::map<Key, int> memo_, component_memo_;
 };
 
 // 1 when the subject matches the pattern, 0 when not, -1 for a flag bit
