@@ -1,30 +1,28 @@
-// Bracket expressions ("[a-z]", "[!.]", "[[:digit:]_]") read as glibc's
-// fnmatch reads them in the C locale, turned into the set of bytes they
-// match and the place where the pattern goes on.
+// Bracket expressions ("[a-z]", "[!.]", "[[:digit:]_]") read as POSIX and
+// glibc's fnmatch read them in the C locale, turned into the set of bytes
+// they match and the place where the pattern goes on: the expression is read
+// once, by one grammar, whatever the subject byte, so it is one element of
+// one fixed length.
 //
-// The reading is done once for every byte at a time: where glibc would stop
-// at the first member that matches a subject byte and then skip to the
-// closing ']' with a looser scan, or give up on a malformed member, the
-// bytes that reach each outcome are told apart here and kept in one set.
-// The quirks that follow from that order are kept on purpose, since the
-// dialect's promise is glibc's answer for every pattern:
-//   - a member is tested before what follows it is checked, so "[a[:foo:]]"
-//     matches "a" but nothing else ("foo" is not a class);
-//   - a byte matched before a malformed "[=" never matches, since the skip
-//     to the ']' gives up there, while the bytes after it still may;
-//   - "[.x.]" and "[=x=]" compare the subject byte unfolded, and so does a
-//     class: with case folding "[[:upper:]]" still matches only A-Z;
-//   - with case folding a range's ends and the subject byte are lowered
-//     before the range test, so "[Z-a]" folds to the empty "[z-a]";
-//   - a '[' with no closing ']' is an ordinary byte.
-//   - after a range that ends in a '[' before "name:]" or "x=]", the skip
-//     reads a class where the full reading went on with ':' or '=', and
-//     passes the ']': the bytes matched before such a range match nothing.
-// One of glibc's answers is not kept: where its skip from a matched member
-// ends the expression at another ']' than the full reading (after a range
-// that ends in a '[' before a class, say), or at none, for that byte
-// alone, an expression read to its ']' ends there here for every byte, so
-// that a bracket expression is one element of one fixed length.
+// glibc's choices, kept: '!' or '^' first negates; ']' first is a member;
+// ranges go by byte value, a reversed one is empty; '-' first, last or right
+// after a range is a member; a class ("[:alpha:]", a name of 'a'-'y' only)
+// is one of the twelve ASCII ones, another name makes the expression match
+// nothing, and "[:" without such a name and ":]" is a '[' member and what
+// follows; "[=c=]" and "[.c.]" are the byte c, a malformed "[=" is a '['
+// member, a "[." without its ".]" or with other than one byte inside makes
+// the expression match nothing, as does a backslash that ends the pattern
+// inside it; with case folding the members and the ends of ranges given as
+// bytes are lowered with the subject byte (so "[Z-a]" folds to the empty
+// "[z-a]"), but "[=c=]", "[.c.]" and the classes see the byte unfolded
+// ("[[:upper:]]" still misses 'a'). A '[' with no closing ']' is an ordinary
+// byte.
+//
+// Where glibc contradicts those rules, the rules are kept: glibc skips the
+// rest of an expression by a looser grammar once a member matched, so that
+// "[a[:foo:]]" matches "a" (only), "[a[=b]" misses "a" but matches "b", and
+// "[x%-[:alpha:]]" ends in two places; it takes "[.a.]-]" for a range that
+// loses the 'a'; and it fails "[a-" where "[[-" stands for itself.
 #ifndef STRMATCH_BRACKET_H
 #define STRMATCH_BRACKET_H
 
@@ -85,6 +83,7 @@ inline int ascii_class_named(const bracket_byte *name, std::size_t len) {
 struct Bracket {
     ByteSet set;              // the subject bytes that it matches
     const bracket_byte *next; // where the pattern goes on after it
+    bool invalid = false;     // a malformed member: it matches nothing
 };
 
 // Reads the bracket expression whose '[' is at `open` in a pattern that ends
@@ -97,76 +96,78 @@ class BracketReader {
 
     Bracket read() {
         const bracket_byte *p = open_ + 1;
-        negated_ = at(p) == '!' || at(p) == '^';
-        if (negated_)
+        const bool negated = at(p) == '!' || at(p) == '^';
+        if (negated)
             ++p;
-        int c = take(p);
-        for (;;) {
-            int member; // a single byte to be tested, possibly a range's start
+        for (bool first = true;; first = false) {
+            const int c = at(p);
+            if (c == kEnd)
+                return Bracket{only('['), open_ + 1}; // no ']': an ordinary '['
+            if (c == ']' && !first)
+                break;
+            bracket_byte low;
+            bool symbol = false;
             if (escape_ && c == '\\') {
-                if (at(p) == kEnd)
-                    return failed();
-                member = fold(*p++);
-            } else if (c == '[' && at(p) == ':') {
-                const bracket_byte *q = p + 1;
-                while (at(q) != kEnd && at(q) >= 'a' && at(q) < 'z' && !(at(q) == ':' && at(q, 1) == ']'))
+                if (at(p, 1) == kEnd)
+                    return nothing();
+                low = fold(p[1]);
+                p += 2;
+            } else if (c == '[' && at(p, 1) == ':') {
+                const bracket_byte *q = p + 2;
+                while (at(q) >= 'a' && at(q) < 'z')
                     ++q;
                 if (at(q) == ':' && at(q, 1) == ']') {
-                    const int cls = ascii_class_named(p + 1, static_cast<std::size_t>(q - p - 1));
-                    p = q + 2;
+                    const int cls = ascii_class_named(p + 2, static_cast<std::size_t>(q - p - 2));
                     if (cls < 0)
-                        return failed();
-                    add_class(cls, p);
-                    c = take(p);
-                    if (c == ']')
-                        break;
+                        return nothing();
+                    add_class(cls);
+                    p = q + 2;
                     continue;
                 }
-                member = '['; // not a class name: '[' and ':' are members
-            } else if (c == '[' && at(p) == '=') {
-                if (at(p, 1) != kEnd && at(p, 2) == '=' && at(p, 3) == ']') {
-                    add_byte(p[1], p + 4);
-                    p += 4;
-                    c = take(p);
-                    if (c == ']')
-                        break;
+                low = '['; // not a class: '[' is a member, ':' the next one
+                ++p;
+            } else if (c == '[' && at(p, 1) == '=') {
+                if (at(p, 2) != kEnd && at(p, 3) == '=' && at(p, 4) == ']') {
+                    set_.add(p[2]);
+                    p += 5;
                     continue;
                 }
-                // The looser skip gives up on a malformed "[=": whatever
-                // matched before it never gets to its ']'.
-                drop_matched();
-                member = '[';
-            } else if (c == kEnd) {
-                return unterminated();
-            } else if (c == '[' && at(p) == '.') {
-                const bracket_byte *q = p + 1;
-                while (!(at(q) == '.' && at(q, 1) == ']')) {
-                    if (at(q) == kEnd)
-                        return failed();
-                    ++q;
-                }
-                if (q - p != 2)
-                    return failed();
-                const bracket_byte symbol = p[1];
-                p = q + 2;
-                if (!(at(p) == '-' && at(p, 1) != kEnd))
-                    add_byte(symbol, p);
-                if (!range_or_next(symbol, p, c))
-                    return failed();
-                if (c == ']')
-                    break;
-                continue;
+                low = '['; // not an equivalence class: '[' is a member, '=' the next one
+                ++p;
+            } else if (c == '[' && at(p, 1) == '.') {
+                if (!symbol_at(p, low))
+                    return nothing();
+                symbol = true;
             } else {
-                member = fold(static_cast<bracket_byte>(c));
+                low = fold(static_cast<bracket_byte>(c));
+                ++p;
             }
-            if (!(at(p) == '-' && at(p, 1) != kEnd && at(p, 1) != ']'))
-                add_folded(static_cast<bracket_byte>(member), p);
-            if (!range_or_next(static_cast<bracket_byte>(member), p, c))
-                return failed();
-            if (c == ']')
-                break;
+            if (!(at(p) == '-' && at(p, 1) != kEnd && at(p, 1) != ']')) {
+                if (symbol)
+                    set_.add(low);
+                else
+                    add_folded(low);
+                continue;
+            }
+            ++p; // the '-'
+            bracket_byte high;
+            if (at(p) == '[' && at(p, 1) == '.') {
+                if (!symbol_at(p, high))
+                    return nothing();
+            } else {
+                int h = *p++;
+                if (escape_ && h == '\\') {
+                    if (at(p) == kEnd)
+                        return nothing();
+                    h = *p++;
+                }
+                high = fold(static_cast<bracket_byte>(h));
+            }
+            add_range(low, high);
         }
-        return finished(p);
+        if (negated)
+            set_.invert();
+        return Bracket{set_, p + 1};
     }
 
   private:
@@ -176,186 +177,57 @@ class BracketReader {
     int at(const bracket_byte *q, std::size_t k = 0) const {
         return static_cast<std::size_t>(end_ - q) > k ? q[k] : kEnd;
     }
-    // The byte at p, moving p past it; at the end p stays.
-    int take(const bracket_byte *&p) const { return p < end_ ? *p++ : kEnd; }
     bracket_byte fold(bracket_byte c) const { return icase_ ? fold_lower(c) : c; }
 
-    // After a member whose (folded or raw) value is `low`: a range if a '-'
-    // follows that does not close the expression; c becomes the next byte.
-    // False when the range's end is missing or malformed.
-    bool range_or_next(bracket_byte low, const bracket_byte *&p, int &c) {
-        c = take(p);
-        if (!(c == '-' && at(p) != ']'))
-            return true;
-        int high = take(p);
-        if (high == '[' && at(p) == '.') {
-            const bracket_byte *q = p + 1;
-            while (!(at(q) == '.' && at(q, 1) == ']')) {
-                if (at(q) == kEnd)
-                    return false;
-                ++q;
-            }
-            if (q - p != 2)
+    // A collating symbol "[.c.]" at p, of one byte, unfolded; p moves past it.
+    bool symbol_at(const bracket_byte *&p, bracket_byte &c) const {
+        const bracket_byte *q = p + 2;
+        while (!(at(q) == '.' && at(q, 1) == ']')) {
+            if (at(q) == kEnd)
                 return false;
-            high = p[1];
-            p = q + 2;
-        } else {
-            if (escape_ && high == '\\')
-                high = take(p);
-            if (high == kEnd)
-                return false;
-            high = fold(static_cast<bracket_byte>(high));
-            if (high == '[' && reads_as_construct(p))
-                drop_matched(); // their skip reads "[:name:]" or "[=x=]" here
+            ++q;
         }
-        add_range(low, static_cast<bracket_byte>(high), p);
-        c = take(p);
+        if (q != p + 3)
+            return false;
+        c = p[2];
+        p = q + 2;
         return true;
     }
 
-    // Whether the looser skip, at the '[' just before p, reads a class or an
-    // equivalence class where the full reading saw a range's end: the bytes
-    // matched so far then get past their ']' and are taken to match nothing.
-    bool reads_as_construct(const bracket_byte *p) const {
-        if (at(p) == '=')
-            return at(p, 1) != kEnd && at(p, 2) == '=' && at(p, 3) == ']';
-        if (at(p) != ':')
-            return false;
-        const bracket_byte *q = p + 1;
-        while (at(q) != kEnd && at(q) >= 'a' && at(q) < 'z' && !(at(q) == ':' && at(q, 1) == ']'))
-            ++q;
-        return at(q) == ':' && at(q, 1) == ']';
-    }
-    void drop_matched() {
-        live_.clear();
-        pending_ = nullptr;
-    }
-
-    // glibc stops at a byte's first matching member: a byte keeps the fate
-    // of the first member that took it.
-    void note(ByteSet added, const bracket_byte *after) {
-        added.remove_all(all_);
-        if (added.empty())
-            return;
-        live_.add_all(added);
-        all_.add_all(added);
-        if (pending_ == nullptr)
-            pending_ = after;
-    }
-    void add_byte(bracket_byte b, const bracket_byte *after) {
-        ByteSet s;
-        s.add(b);
-        note(s, after);
-    }
-    // The bytes whose folded value is `c` (c is folded already).
-    void add_folded(bracket_byte c, const bracket_byte *after) {
+    static ByteSet only(bracket_byte c) {
         ByteSet s;
         s.add(c);
+        return s;
+    }
+    Bracket nothing() const { return Bracket{ByteSet{}, end_, true}; }
+
+    // The bytes whose folded value is `c` (c is folded already).
+    void add_folded(bracket_byte c) {
+        set_.add(c);
         if (icase_ && c >= 'a' && c <= 'z')
-            s.add(static_cast<bracket_byte>(c - ('a' - 'A')));
-        note(s, after);
+            set_.add(static_cast<bracket_byte>(c - ('a' - 'A')));
     }
     // The bytes whose folded value lies in [low, high].
-    void add_range(bracket_byte low, bracket_byte high, const bracket_byte *after) {
-        ByteSet s;
+    void add_range(bracket_byte low, bracket_byte high) {
         for (unsigned b = low; b <= high; ++b)
             if (fold(static_cast<bracket_byte>(b)) == b)
-                s.add(static_cast<bracket_byte>(b));
+                set_.add(static_cast<bracket_byte>(b));
         if (icase_)
             for (unsigned b = 'A'; b <= 'Z'; ++b)
                 if (b + ('a' - 'A') >= low && b + ('a' - 'A') <= high)
-                    s.add(static_cast<bracket_byte>(b));
-        note(s, after);
+                    set_.add(static_cast<bracket_byte>(b));
     }
-    void add_class(int cls, const bracket_byte *after) {
-        ByteSet s;
+    void add_class(int cls) {
         for (unsigned b = 0; b < 0x80; ++b)
             if (in_ascii_class(cls, static_cast<bracket_byte>(b)))
-                s.add(static_cast<bracket_byte>(b));
-        note(s, after);
-    }
-
-    // The looser scan from just after a matched member to the closing ']'
-    // (nullptr if it finds none): it checks no class name and no range.
-    const bracket_byte *skip_to_close(const bracket_byte *p) const {
-        for (;;) {
-            const int c = take(p);
-            if (c == kEnd)
-                return nullptr;
-            if (escape_ && c == '\\') {
-                if (at(p) == kEnd)
-                    return nullptr;
-                ++p;
-            } else if (c == '[' && at(p) == ':') {
-                const bracket_byte *q = p + 1;
-                while (at(q) != kEnd && at(q) >= 'a' && at(q) < 'z' && !(at(q) == ':' && at(q, 1) == ']'))
-                    ++q;
-                if (at(q) == ':' && at(q, 1) == ']')
-                    p = q + 2;
-            } else if (c == '[' && at(p) == '=') {
-                if (!(at(p, 1) != kEnd && at(p, 2) == '=' && at(p, 3) == ']'))
-                    return nullptr;
-                p += 4;
-            } else if (c == '[' && at(p) == '.') {
-                const bracket_byte *q = p + 1;
-                while (!(at(q) == '.' && at(q, 1) == ']')) {
-                    if (at(q) == kEnd)
-                        return nullptr;
-                    ++q;
-                }
-                p = q + 2;
-            } else if (c == ']') {
-                return p;
-            }
-        }
-    }
-
-    // The bytes matched so far, if their skip reaches a ']'.
-    Bracket matched_so_far(const bracket_byte *fallback) const {
-        Bracket b{ByteSet{}, fallback};
-        if (live_.empty())
-            return b;
-        const bracket_byte *close = skip_to_close(pending_);
-        if (close != nullptr) {
-            b.set = live_;
-            b.next = close;
-        }
-        return b;
-    }
-
-    // The expression read to its ']'. glibc's skip from a matched member can
-    // end elsewhere than the full reading (after a range that ends in '['
-    // before ':' or '=', for one): the full reading's end is taken for every
-    // byte, so that the expression ends in one place.
-    Bracket finished(const bracket_byte *after_close) const {
-        Bracket b{negated_ ? all_ : live_, after_close};
-        if (negated_)
-            b.set.invert();
-        return b;
-    }
-
-    // A malformed member: the bytes not matched before it never match.
-    Bracket failed() const {
-        if (negated_)
-            return Bracket{ByteSet{}, end_};
-        return matched_so_far(end_);
-    }
-
-    // No closing ']': the '[' is an ordinary byte, whatever matched before.
-    Bracket unterminated() const {
-        Bracket b{ByteSet{}, open_ + 1};
-        b.set.add('[');
-        return b;
+                set_.add(static_cast<bracket_byte>(b));
     }
 
     const bracket_byte *open_;
     const bracket_byte *end_;
     bool icase_;
     bool escape_;
-    bool negated_ = false;
-    ByteSet live_;                          // matched, if the skip from pending_ reaches a ']'
-    ByteSet all_;                           // every byte matched by a member
-    const bracket_byte *pending_ = nullptr; // just past the first member of live_
+    ByteSet set_;
 };
 
 } // namespace strmatch_detail

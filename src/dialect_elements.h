@@ -26,7 +26,7 @@ enum class ElementKind : unsigned char {
     Any,     // '?'
     Set,     // a bracket expression
     Star,    // '*'
-    Slash,   // an unescaped '/' under PATHNAME: after it a '.' is leading
+    Slash,   // a '/' under PATHNAME, escaped or not: after it a '.' is leading
 };
 
 struct Element {
@@ -40,6 +40,11 @@ inline bracket_byte dialect_fold(const Dialect &d, bracket_byte c) { return d.ic
 
 // The element at p (p < end). A backslash that ends the pattern matches
 // nothing, as in glibc, where a trailing backslash loses.
+//
+// glibc reads an escaped '/' as an ordinary byte under PATHNAME: after it a
+// '.' is not leading ("a\/?x" matches "a/.x" with PERIOD), and after a star
+// it is looked for only before the component's end, so that "*\/x" misses
+// "a/x". Here it is the '/' it stands for.
 inline Element read_element(const bracket_byte *p, const bracket_byte *end, const Dialect &d) {
     Element e;
     e.next = p + 1;
@@ -67,6 +72,8 @@ inline Element read_element(const bracket_byte *p, const bracket_byte *end, cons
                 e.kind = ElementKind::Set; // empty: matches nothing
                 return e;
             }
+            // An escaped '/' separates components as '/' does.
+            e.kind = d.pathname && p[1] == '/' ? ElementKind::Slash : ElementKind::Literal;
             e.literal = dialect_fold(d, p[1]);
             e.next = p + 2;
             return e;

@@ -11,12 +11,10 @@
 // ends at the same place, and one without a '/' stays in the star's
 // component, so moving it left keeps every later piece in reach.
 //
-// glibc's order shows in two places, kept on purpose: the '?' right after a
-// star are taken at the star's place, and the piece tried right there
-// inherits the star's leading-period state, so that a bracket expression
-// first in that piece refuses a '.' ("*?[.]" does not match "x." under
-// PERIOD); and an escaped '/' after a star ("*\/x") never matches under
-// PATHNAME, since the star's piece must start before the '/'.
+// glibc takes the '?' right after a star at the star's place, and then
+// checks a bracket expression that starts the piece tried right there as if
+// it stood at the star's place ("*?[.]" misses "x." under PERIOD): here only
+// a place at the subject's or a component's start is leading.
 //
 // Time: the head and each piece are read once; a piece is then tried at
 // successive places, each try costing at most its length, so the whole
@@ -124,7 +122,6 @@ inline bool dialect_match_flat(const bracket_byte *s, std::size_t n, const brack
         // A star, with the stars and '?' that follow it.
         if (leading && pos < n && s[pos] == '.')
             return false;
-        const bool star_leading = leading;
         for (; p != end && (*p == '*' || *p == '?'); ++p) {
             if (*p == '?') {
                 if (pos == n || (d.pathname && s[pos] == '/'))
@@ -137,7 +134,7 @@ inline bool dialect_match_flat(const bracket_byte *s, std::size_t n, const brack
             return slash == nullptr || d.leading_dir;
         const std::size_t component_end =
             slash != nullptr ? static_cast<std::size_t>(static_cast<const bracket_byte *>(slash) - s) : n;
-        if (d.pathname && *p == '/') {
+        if (d.pathname && (*p == '/' || (d.escape && *p == '\\' && end - p > 1 && p[1] == '/'))) {
             // The star takes the rest of the component; the '/' is matched
             // in place, with what follows.
             if (slash == nullptr)
@@ -154,14 +151,14 @@ inline bool dialect_match_flat(const bracket_byte *s, std::size_t n, const brack
             if (n - pos < len || n - len >= component_end)
                 return false;
             const std::size_t q = n - len;
-            return piece.matches_at(s + q, q == pos && star_leading);
+            return piece.matches_at(s + q, false);
         }
         std::size_t q = pos;
         for (;; ++q) {
             q = next_candidate(piece, s, q, component_end, d);
             if (q == component_end || n - q < len)
                 return false;
-            if (!piece.matches_at(s + q, q == pos && star_leading))
+            if (!piece.matches_at(s + q, false))
                 continue;
             if (!piece.final() || q + len == n || s[q + len] == '/')
                 break;

@@ -21,10 +21,15 @@
 
 namespace strmatch_detail {
 
-// The components of a string, one after the other.
+// The components of a subject, or of a pattern, one after the other. In a
+// pattern a '/' inside a bracket expression separates nothing, and an
+// escaped '/' separates as '/' does.
 class Components {
   public:
+    // A subject's components.
     Components(const bracket_byte *s, std::size_t n) : s_(s), n_(n) { find_end(); }
+    // A pattern's components, read as `d` reads them.
+    Components(const bracket_byte *p, std::size_t m, const Dialect &d) : s_(p), n_(m), pattern_(&d) { find_end(); }
 
     bool done() const { return start_ > n_; }
     const bracket_byte *data() const { return s_ + start_; }
@@ -33,21 +38,45 @@ class Components {
     bool is_globstar() const { return size() == 2 && s_[start_] == '*' && s_[start_ + 1] == '*'; }
     bool first() const { return start_ == 0; }
     void advance() {
-        start_ = end_ + 1;
+        start_ = end_ + separator_;
         if (!done())
             find_end();
     }
 
   private:
     void find_end() {
-        const void *slash = std::memchr(s_ + start_, '/', n_ - start_);
-        end_ = slash != nullptr ? static_cast<std::size_t>(static_cast<const bracket_byte *>(slash) - s_) : n_;
+        separator_ = 1;
+        if (pattern_ == nullptr) {
+            const void *slash = std::memchr(s_ + start_, '/', n_ - start_);
+            end_ = slash != nullptr ? static_cast<std::size_t>(static_cast<const bracket_byte *>(slash) - s_) : n_;
+            return;
+        }
+        const bracket_byte *p = s_ + start_, *const end = s_ + n_;
+        while (p != end && *p != '/') {
+            if (pattern_->escape && *p == '\\' && end - p > 1) {
+                if (p[1] == '/') {
+                    separator_ = 2;
+                    break;
+                }
+                p += 2;
+            } else if (pattern_->classes && *p == '[') {
+                // A malformed one matches nothing, and neither does the
+                // component that it then ends.
+                const Bracket b = BracketReader(p, end, pattern_->icase, pattern_->escape).read();
+                p = b.invalid ? end : b.next;
+            } else {
+                ++p;
+            }
+        }
+        end_ = static_cast<std::size_t>(p - s_);
     }
 
     const bracket_byte *s_;
     std::size_t n_;
+    const Dialect *pattern_ = nullptr;
     std::size_t start_ = 0;
     std::size_t end_ = 0;
+    std::size_t separator_ = 1;
 };
 
 inline bool component_matches(const Components &pattern, const Components &subject, const Dialect &inner) {
@@ -69,7 +98,7 @@ inline bool globstar_match(const bracket_byte *s, std::size_t n, const bracket_b
     inner.leading_dir = false;
     inner.globstar = false;
     inner.pathname = true;
-    Components pc(p, m);
+    Components pc(p, m, d);
     Components sc(s, n);
     if (!run_matches_here(pc, sc, inner))
         return false;
@@ -78,17 +107,16 @@ inline bool globstar_match(const bracket_byte *s, std::size_t n, const bracket_b
     if (pc.done())
         return sc.done() || d.leading_dir;
     for (;;) {
-        const bool after_components = !pc.first();
         while (!pc.done() && pc.is_globstar())
             pc.advance();
         if (pc.done()) {
-            // A closing globstar takes the rest: at least one component if
-            // components come before it, none with a leading '.' under
-            // PERIOD (with LEADING_DIR it may stop before any of them).
-            if (sc.done())
-                return !after_components;
+            // A closing globstar takes the rest, one component at least,
+            // none with a leading '.' under PERIOD; with LEADING_DIR it may
+            // stop after the first.
+            if (sc.done() || (d.period && sc.starts_with_dot()))
+                return false;
             if (d.leading_dir)
-                return !after_components || !(d.period && sc.starts_with_dot());
+                return true;
             for (; !sc.done(); sc.advance())
                 if (d.period && sc.starts_with_dot())
                     return false;
