@@ -86,7 +86,7 @@ void check_sized(std::string_view input) {
 // --- The glob dialect ---
 
 // The reference remembers every place it tried, but is still cubic: it is
-// asked only about inputs small enough for that.
+// asked about every input short enough for that.
 constexpr std::size_t reference_reach = 160;
 
 bool within_reference_reach(const std::string &pattern, const std::string &subject) {
@@ -114,15 +114,14 @@ void check_dialect(std::string_view input) {
     require(r == 0 || r == FNM_NOMATCH, "strmatch_fnmatch gave neither 0 nor FNM_NOMATCH");
     const int answer = r == 0 ? 1 : 0;
     const int glibc = fnmatch(pattern.c_str(), subject.c_str(), fnm) == 0 ? 1 : 0;
-    if (within_reference_reach(pattern, subject)) {
+    if (within_reference_reach(pattern, subject) || answer != glibc) {
         // glibc's answer, but the sound one where glibc contradicts its own
-        // rules (glob_reference.h)
+        // rules (glob_reference.h); on a long input the reference is asked
+        // only when strmatch_fnmatch and glibc differ, which is rare
         require(ref::match(subject, pattern, flags, ref::glibc) == glibc,
                 "glibc's fnmatch gives an answer that the glob reference does not model");
         require(ref::match(subject, pattern, flags, glob_cases::matcher_quirks) == answer,
                 "strmatch_fnmatch differs from the glob reference");
-    } else {
-        require(answer == glibc, "strmatch_fnmatch differs from glibc (on an input too long for the reference)");
     }
     const HeapBytes pb(pattern);
     require(compiled_match(subject, pb, flags) == answer,
