@@ -6,7 +6,7 @@
 //
 // Flags are the STRMATCH_* values. Without CLASSES a '[' is an ordinary byte,
 // without ESCAPE a '\' is; the rest is POSIX fnmatch(3) in the C locale on
-// bytes, with glibc's choices (all checked against glibc by the dialect test):
+// bytes, with glibc's choices (glob_reference_test checks them against glibc):
 //
 //  - A '\' at the end of the pattern (with ESCAPE) matches nothing, so such a
 //    pattern matches no subject.
@@ -36,12 +36,14 @@
 //    ".a").
 //  - LEADING_DIR: the pattern may match the subject's part before any '/'.
 //  - GLOBSTAR (implies PATHNAME): pattern and subject are split into
-//    components at '/' (in the pattern, not inside a bracket); a component
+//    components at '/' (in the pattern also at an escaped '/', and not
+//    inside a bracket); a component
 //    that is exactly "**" matches zero or more whole components (none that
 //    starts with '.' under PERIOD), one or more when it ends the pattern (so
 //    "**" alone matches every subject, the empty one too, unless PERIOD
 //    finds a component starting with '.'); every other component matches
-//    one component as under PATHNAME. A pattern with an invalid bracket
+//    one component as under PATHNAME. With LEADING_DIR the components may
+//    cover the subject's first ones only. A pattern with an invalid bracket
 //    matches nothing.
 //
 // Where glibc 2.36 contradicts its own rules, the reference reproduces it on
