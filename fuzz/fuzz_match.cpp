@@ -4,19 +4,32 @@
 // - as a first byte that chooses where the rest splits into a subject and a
 //   pattern, both of which may hold NUL bytes, for the sized functions, the
 //   compiled form and the C++ interface.
-// Every answer is checked against the table reference, which is exact for
-// any number of stars and takes lengths; the strings are exact-size heap
+// - for the glob dialect, as a first byte of flags, then a pattern up to the
+//   first NUL and a subject up to the next: strmatch_fnmatch is checked
+//   against glibc's fnmatch (C locale) on every input (through the glob
+//   reference, which knows where glibc contradicts itself, on inputs short
+//   enough for it), the compiled form with the same flags against
+//   strmatch_fnmatch, and the compiled form's other flags (GLOBSTAR, CLASSES
+//   or ESCAPE off) against the glob reference.
+// Every other answer is checked against the table reference, which is exact
+// for any number of stars and takes lengths; the strings are exact-size heap
 // copies, so a read past a terminator or a length is reported.
 
+#include "fnmatch_compat.h"
+#include "glob_cases.h"
+#include "glob_reference.h"
 #include "heap_string.h"
 #include "match.h"
 #include "match.hpp"
 #include "table_reference.h"
 
+#include <algorithm>
+#include <clocale>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <fnmatch.h>
 #include <string>
 #include <string_view>
 
@@ -70,11 +83,75 @@ void check_sized(std::string_view input) {
             "wildcard::pattern differs from the reference");
 }
 
+// --- The glob dialect ---
+
+// The reference remembers every place it tried, but is still cubic: it is
+// asked about every input short enough for that.
+constexpr std::size_t reference_reach = 160;
+
+bool within_reference_reach(const std::string &pattern, const std::string &subject) {
+    return pattern.size() + subject.size() <= reference_reach;
+}
+
+void check_dialect(std::string_view input) {
+    namespace ref = glob_reference;
+    if (input.empty())
+        return;
+    const unsigned choice = static_cast<unsigned char>(input[0]);
+    const std::string_view rest = input.substr(1);
+    const std::string pattern(rest.substr(0, rest.find('\0')));
+    std::string subject;
+    if (pattern.size() < rest.size()) {
+        subject = std::string(rest.substr(pattern.size() + 1));
+        subject.resize(std::strlen(subject.c_str()));
+    }
+    const int fnm = glob_cases::fnmatch_flags(choice & 31u);
+    const unsigned flags = glob_cases::dialect_flags(fnm);
+
+    const HeapString p(pattern);
+    const HeapString s(subject);
+    const int r = strmatch_fnmatch(p.get(), s.get(), fnm);
+    require(r == 0 || r == FNM_NOMATCH, "strmatch_fnmatch gave neither 0 nor FNM_NOMATCH");
+    const int answer = r == 0 ? 1 : 0;
+    const int glibc = fnmatch(pattern.c_str(), subject.c_str(), fnm) == 0 ? 1 : 0;
+    if (within_reference_reach(pattern, subject) || answer != glibc) {
+        // glibc's answer, but the sound one where glibc contradicts its own
+        // rules (glob_reference.h); on a long input the reference is asked
+        // only when strmatch_fnmatch and glibc differ, which is rare
+        require(ref::match(subject, pattern, flags, ref::glibc) == glibc,
+                "glibc's fnmatch gives an answer that the glob reference does not model");
+        require(ref::match(subject, pattern, flags, glob_cases::matcher_quirks) == answer,
+                "strmatch_fnmatch differs from the glob reference");
+    }
+    const HeapBytes pb(pattern);
+    require(compiled_match(subject, pb, flags) == answer,
+            "strmatch_exec with the dialect flags differs from strmatch_fnmatch");
+
+    unsigned other = flags;
+    if (choice & 0x20u)
+        other |= STRMATCH_GLOBSTAR;
+    if (choice & 0x40u)
+        other &= ~STRMATCH_CLASSES;
+    if (choice & 0x80u)
+        other ^= STRMATCH_ESCAPE;
+    if (other != flags && within_reference_reach(pattern, subject))
+        require(compiled_match(subject, pb, other) == ref::match(subject, pattern, other, glob_cases::matcher_quirks),
+                "strmatch_exec with GLOBSTAR, or CLASSES or ESCAPE off, differs from the glob reference");
+}
+
 } // namespace
+
+// glibc reads POSIXLY_CORRECT once; set, it would make '^' an ordinary byte.
+extern "C" int LLVMFuzzerInitialize(int *, char ***) {
+    unsetenv("POSIXLY_CORRECT");
+    std::setlocale(LC_ALL, "C");
+    return 0;
+}
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size) {
     const std::string_view input(reinterpret_cast<const char *>(data), size);
     check_terminated(input);
     check_sized(input);
+    check_dialect(input);
     return 0;
 }

@@ -42,6 +42,8 @@ static_assert(STRMATCH_FNM_NOESCAPE == FNM_NOESCAPE && STRMATCH_FNM_PATHNAME == 
                   STRMATCH_FNM_CASEFOLD == FNM_CASEFOLD && STRMATCH_FNM_NOMATCH == FNM_NOMATCH,
               "strmatch_fnmatch takes <fnmatch.h>'s values");
 
+using glob_cases::matcher_quirks;
+
 // glibc reads POSIXLY_CORRECT once, at its first call; set, it would make '^'
 // an ordinary byte after '['.
 class CLocale : public ::testing::Environment {
@@ -77,8 +79,8 @@ int compiled(std::string_view pattern, std::string_view subject, unsigned flags)
 }
 
 // The answer that the matcher owes on a case fnmatch can express: glibc's,
-// but the sound one where glibc contradicts itself. Checks on the way that
-// the reference still models glibc.
+// but the sound one where glibc contradicts itself (and the matcher does not
+// follow it). Checks on the way that the reference still models glibc.
 struct Owed {
     int answer;
     bool glibc_differs;
@@ -87,9 +89,9 @@ struct Owed {
 Owed owed(const std::string &pattern, const std::string &subject, int fnm_flags) {
     const int glibc = fnmatch(pattern.c_str(), subject.c_str(), fnm_flags) == 0 ? 1 : 0;
     const unsigned flags = dialect_flags(fnm_flags);
-    EXPECT_EQ(ref::match(subject, pattern, flags, ref::Mode::glibc), glibc) << describe(pattern, subject, flags);
-    const int sound = ref::match(subject, pattern, flags, ref::Mode::sound);
-    return {sound, sound != glibc};
+    EXPECT_EQ(ref::match(subject, pattern, flags, ref::glibc), glibc) << describe(pattern, subject, flags);
+    const int answer = ref::match(subject, pattern, flags, matcher_quirks);
+    return {answer, answer != glibc};
 }
 
 TEST(Dialect, FnmatchAgreesWithGlibcOnRandomCasesOfEveryFlagCombination) {
@@ -138,7 +140,7 @@ TEST(Dialect, CompiledAgreesWithTheReferenceOnEveryFlagCombination) {
             if (!subject.empty() && gen.next(2) == 0)
                 subject[gen.next(static_cast<unsigned>(subject.size()))] = '\0';
         }
-        ASSERT_EQ(compiled(pattern, subject, flags), ref::match(subject, pattern, flags))
+        ASSERT_EQ(compiled(pattern, subject, flags), ref::match(subject, pattern, flags, matcher_quirks))
             << describe(pattern, subject, flags);
     }
 }
@@ -179,16 +181,18 @@ TEST(Dialect, GlibcChoices) {
     }
 }
 
-TEST(Dialect, SoundWhereGlibcContradictsItself) {
+TEST(Dialect, WhereGlibcContradictsItself) {
     for (const glob_cases::Inconsistency &c : glob_cases::glibc_inconsistencies) {
         const std::string what = describe(c.pattern, c.subject, static_cast<unsigned>(c.fnm_flags));
-        EXPECT_EQ(fnmatch_compat(c.pattern, c.subject, c.fnm_flags), c.sound ? 1 : 0) << what;
-        EXPECT_EQ(compiled(c.pattern, c.subject, dialect_flags(c.fnm_flags)), c.sound ? 1 : 0) << what;
+        const int want = (matcher_quirks & c.quirk) != 0 ? c.glibc : c.sound;
+        EXPECT_EQ(fnmatch_compat(c.pattern, c.subject, c.fnm_flags), want) << what;
+        EXPECT_EQ(compiled(c.pattern, c.subject, dialect_flags(c.fnm_flags)), want) << what;
     }
-    // glibc's class-name cap (quirk 7) is none of the matcher's
+    // glibc's class-name cap (quirk 7)
     const std::string long_run = "[[:" + std::string(ref::glibc_name_limit, 'a') + "]";
-    EXPECT_EQ(fnmatch_compat(long_run, "a", 0), 1);
-    EXPECT_EQ(compiled(long_run, "a", dialect_flags(0)), 1);
+    const int capped = (matcher_quirks & ref::name_cap) != 0;
+    EXPECT_EQ(fnmatch_compat(long_run, "a", 0), capped ? 0 : 1);
+    EXPECT_EQ(compiled(long_run, "a", dialect_flags(0)), capped ? 0 : 1);
     EXPECT_EQ(compiled(long_run, "b", dialect_flags(0)), 0);
 }
 
@@ -225,7 +229,7 @@ TEST(Dialect, GlobstarOnRandomPaths) {
         }
         if (!subject.empty() && gen.next(2))
             subject.erase(0, 1);
-        ASSERT_EQ(compiled(pattern, subject, flags), ref::match(subject, pattern, flags))
+        ASSERT_EQ(compiled(pattern, subject, flags), ref::match(subject, pattern, flags, matcher_quirks))
             << describe(pattern, subject, flags);
     }
 }
@@ -282,7 +286,7 @@ TEST(Dialect, ReadsNothingPastTheStrings) {
         const int fnm = glob_cases::fnmatch_flags(i % 32);
         const std::string pattern = gen.pattern();
         const std::string subject = gen.subject(pattern);
-        const int want = ref::match(subject, pattern, dialect_flags(fnm));
+        const int want = ref::match(subject, pattern, dialect_flags(fnm), matcher_quirks);
         {
             const AtPageEnd p(pattern, true), s(subject, true);
             const int r = strmatch_fnmatch(p.data(), s.data(), fnm);
@@ -292,7 +296,7 @@ TEST(Dialect, ReadsNothingPastTheStrings) {
         const AtPageEnd p(pattern, false), s(subject, false);
         strmatch_pattern c;
         ASSERT_EQ(strmatch_compile(&c, p.data(), pattern.size(), flags), 0);
-        ASSERT_EQ(strmatch_exec(&c, s.data(), subject.size()), ref::match(subject, pattern, flags))
+        ASSERT_EQ(strmatch_exec(&c, s.data(), subject.size()), ref::match(subject, pattern, flags, matcher_quirks))
             << describe(pattern, subject, flags);
     }
 }

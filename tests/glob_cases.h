@@ -14,6 +14,10 @@
 
 namespace glob_cases {
 
+// Which of glibc's inconsistencies (glob_reference.h) the matcher reproduces:
+// none. Where glibc contradicts its own rules it gives the sound answer.
+constexpr glob_reference::Quirks matcher_quirks = glob_reference::sound;
+
 // The case count of the random tests: modest, so that the suite stays quick
 // under the sanitizers; STRMATCH_DIFF_CASES asks for more (10^8 for a full run).
 inline unsigned long long case_count(unsigned long long modest) {
@@ -300,6 +304,7 @@ inline const Choice glibc_choices[] = {
 // Where glibc 2.36 contradicts its own rules (see glob_reference.h, quirks
 // 1-8; 7 has a test of its own): what glibc answers and what the matcher answers instead.
 struct Inconsistency {
+    glob_reference::Quirk quirk;
     const char *pattern;
     const char *subject;
     int fnm_flags;
@@ -309,23 +314,23 @@ struct Inconsistency {
 
 inline const Inconsistency glibc_inconsistencies[] = {
     // 1. the rest of a bracket after a matched member is read by another grammar
-    {"[a[:foo:]]", "a", 0, true, false},
-    {"[a[.xy.]]", "a", 0, true, false},
-    {"[a[=b]", "a", 0, false, true},
-    {"[a%-[:alpha:]]", "a", 0, true, false},
-    {"[a%-[:alpha:]]", "a]", 0, false, true},
+    {glob_reference::skip_grammar, "[a[:foo:]]", "a", 0, true, false},
+    {glob_reference::skip_grammar, "[a[.xy.]]", "a", 0, true, false},
+    {glob_reference::skip_grammar, "[a[=b]", "a", 0, false, true},
+    {glob_reference::skip_grammar, "[a%-[:alpha:]]", "a", 0, true, false},
+    {glob_reference::skip_grammar, "[a%-[:alpha:]]", "a]", 0, false, true},
     // 2. a collating symbol before "-]"
-    {"[[.a.]-]", "a", 0, false, true},
+    {glob_reference::symbol_before_dash, "[[.a.]-]", "a", 0, false, true},
     // 3. the place after a star's '?' taken for a leading one
-    {"*?[.]", "a.", FNM_PERIOD, false, true},
+    {glob_reference::lead_after_question, "*?[.]", "a.", FNM_PERIOD, false, true},
     // 4. an escaped '/' that starts no component for PERIOD
-    {"a\\/*", "a/.b", FNM_PATHNAME | FNM_PERIOD, true, false},
+    {glob_reference::escaped_slash_period, "a\\/*", "a/.b", FNM_PATHNAME | FNM_PERIOD, true, false},
     // 5. an escaped '/' after a star under PATHNAME
-    {"*\\/x", "a/x", FNM_PATHNAME, false, true},
+    {glob_reference::star_escaped_slash, "*\\/x", "a/x", FNM_PATHNAME, false, true},
     // 6. a '-' ending an unterminated bracket
-    {"[a-", "[a-", 0, false, true},
+    {glob_reference::dash_at_end, "[a-", "[a-", 0, false, true},
     // 8. a star that stops at the first place where the piece after it matches
-    {"*[*[:digit:][:-[::]", "[Y", 0, false, true},
+    {glob_reference::star_commits, "*[*[:digit:][:-[::]", "[Y", 0, false, true},
 };
 
 // GLOBSTAR, against the reference only (glibc has no such flag).

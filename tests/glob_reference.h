@@ -1,11 +1,12 @@
 // The glob dialect in its literal, backtracking form: the executable
 // definition that the dialect matcher is checked against. It is written for
-// clarity, not speed: exponential in the number of stars, recursive, and
-// allocating for globstar patterns, so it serves only tests.
+// clarity, not speed: recursive, allocating, and polynomial only because it
+// remembers the answer of every (pattern place, subject place) it has tried,
+// so it serves only tests.
 //
 // Flags are the STRMATCH_* values. Without CLASSES a '[' is an ordinary byte,
 // without ESCAPE a '\' is; the rest is POSIX fnmatch(3) in the C locale on
-// bytes, with glibc's choices (all checked against glibc by the dialect test):
+// bytes, with glibc's choices (glob_reference_test checks them against glibc):
 //
 //  - A '\' at the end of the pattern (with ESCAPE) matches nothing, so such a
 //    pattern matches no subject.
@@ -35,16 +36,19 @@
 //    ".a").
 //  - LEADING_DIR: the pattern may match the subject's part before any '/'.
 //  - GLOBSTAR (implies PATHNAME): pattern and subject are split into
-//    components at '/' (in the pattern, not inside a bracket); a component
+//    components at '/' (in the pattern also at an escaped '/', and not
+//    inside a bracket); a component
 //    that is exactly "**" matches zero or more whole components (none that
 //    starts with '.' under PERIOD), one or more when it ends the pattern (so
 //    "**" alone matches every subject, the empty one too, unless PERIOD
 //    finds a component starting with '.'); every other component matches
-//    one component as under PATHNAME. A pattern with an invalid bracket
+//    one component as under PATHNAME. With LEADING_DIR the components may
+//    cover the subject's first ones only. A pattern with an invalid bracket
 //    matches nothing.
 //
-// Where glibc 2.36 contradicts its own rules, Mode::glibc reproduces it and
-// Mode::sound does the sound thing (the matcher's behaviour):
+// Where glibc 2.36 contradicts its own rules, the reference reproduces it on
+// request (a set of Quirk bits; `glibc` is all of them) and otherwise does
+// the sound thing (`sound`, the matcher's behaviour):
 //  1. After a member matched, glibc skips the rest of the bracket by a looser
 //     grammar: it does not check class names, collating symbols or ranges,
 //     and takes a malformed '[=' as an error. The result then depends on the
@@ -80,7 +84,9 @@
 #define STRMATCH_TESTS_GLOB_REFERENCE_H
 
 #include <cstddef>
+#include <map>
 #include <string_view>
+#include <tuple>
 #include <vector>
 
 namespace glob_reference {
@@ -96,7 +102,20 @@ enum : unsigned {
     ALL_FLAGS = 0x7fu,
 };
 
-enum class Mode { sound, glibc };
+// glibc's inconsistencies, by their number above.
+enum Quirk : unsigned {
+    skip_grammar = 1u << 1,
+    symbol_before_dash = 1u << 2,
+    lead_after_question = 1u << 3,
+    escaped_slash_period = 1u << 4,
+    star_escaped_slash = 1u << 5,
+    dash_at_end = 1u << 6,
+    name_cap = 1u << 7,
+    star_commits = 1u << 8,
+};
+using Quirks = unsigned;
+constexpr Quirks sound = 0;
+constexpr Quirks glibc = 0x1feu;
 
 inline unsigned char lower(unsigned char c) {
     return c >= 'A' && c <= 'Z' ? static_cast<unsigned char>(c - 'A' + 'a') : c;
@@ -156,8 +175,8 @@ constexpr std::size_t glibc_name_limit = 2048;
 
 class Matcher {
   public:
-    Matcher(std::string_view subject, std::string_view pattern, unsigned flags, Mode mode)
-        : s_(subject), p_(pattern), flags_(flags & GLOBSTAR ? flags | PATHNAME : flags), mode_(mode) {}
+    Matcher(std::string_view subject, std::string_view pattern, unsigned flags, Quirks quirks)
+        : s_(subject), p_(pattern), flags_(flags & GLOBSTAR ? flags | PATHNAME : flags), quirks_(quirks) {}
 
     int run() const {
         if (flags_ & GLOBSTAR)
@@ -167,6 +186,7 @@ class Matcher {
 
   private:
     bool has(unsigned f) const { return (flags_ & f) != 0; }
+    bool as_glibc(Quirk q) const { return (quirks_ & q) != 0; }
     unsigned char fold(unsigned char c) const { return has(ICASE) ? lower(c) : c; }
     unsigned char pat(std::size_t i) const { return static_cast<unsigned char>(p_[i]); }
     unsigned char sub(std::size_t i) const { return static_cast<unsigned char>(s_[i]); }
@@ -192,6 +212,20 @@ class Matcher {
     // and reports success.
     int match_in(std::size_t pi, std::size_t pe, std::size_t si, std::size_t se, bool leading, bool whole,
                  Resume *resume = nullptr) const {
+        if (resume != nullptr)
+            return match_piece(pi, pe, si, se, leading, whole, resume);
+        // Remembered, so that many stars cost polynomial time, not exponential.
+        const Key key{pi, pe, si, se, leading, whole};
+        const auto known = memo_.find(key);
+        if (known != memo_.end())
+            return known->second;
+        const int r = match_piece(pi, pe, si, se, leading, whole, nullptr);
+        memo_.emplace(key, r);
+        return r;
+    }
+
+    int match_piece(std::size_t pi, std::size_t pe, std::size_t si, std::size_t se, bool leading, bool whole,
+                    Resume *resume) const {
         while (pi < pe) {
             const unsigned char c = pat(pi);
             const bool dot_here = si < se && sub(si) == '.' && leading;
@@ -235,7 +269,7 @@ class Matcher {
                 return 0;
             ++pi;
             ++si;
-            leading = literal == '/' && period_after_slash() && (!escaped || mode_ == Mode::sound);
+            leading = literal == '/' && period_after_slash() && (!escaped || !as_glibc(escaped_slash_period));
         }
         if (!whole)
             return si == se;
@@ -267,11 +301,11 @@ class Matcher {
             return !whole || limit == se || has(LEADING_DIR);
         // glibc looks for an escaped '/' after a star only before the component's end (quirk 5)
         const bool escaped_slash = pat(qi) == '\\' && has(ESCAPE) && qi + 1 < pe && pat(qi + 1) == '/';
-        const bool up_to_limit = !(escaped_slash && slash_is_special() && mode_ == Mode::glibc);
-        const bool commits = mode_ == Mode::glibc && !(pat(qi) == '/' && slash_is_special());
+        const bool up_to_limit = !(escaped_slash && slash_is_special() && as_glibc(star_escaped_slash));
+        const bool commits = as_glibc(star_commits) && !(pat(qi) == '/' && slash_is_special());
         for (std::size_t k = si; k < limit || (k == limit && up_to_limit); ++k) {
             // glibc keeps the star's leading place for a bracket right after the '?'s (quirk 3)
-            const bool lead = mode_ == Mode::glibc && k == si && pat(qi) == '[' && leading;
+            const bool lead = as_glibc(lead_after_question) && k == si && pat(qi) == '[' && leading;
             if (!commits) {
                 if (match_in(qi, pe, k, se, lead, whole))
                     return 1;
@@ -304,7 +338,7 @@ class Matcher {
             if (c == ']' && !first)
                 break;
             first = false;
-            if (found && mode_ == Mode::glibc)
+            if (found && as_glibc(skip_grammar))
                 return skip_rest(pi, pe, negated);
             // One element: a class, an equivalence class, or a byte or
             // collating symbol that may start a range.
@@ -319,7 +353,7 @@ class Matcher {
                 std::size_t q = pi + 2;
                 while (q < pe && pat(q) >= 'a' && pat(q) < 'z')
                     ++q;
-                if (q - (pi + 2) >= glibc_name_limit && mode_ == Mode::glibc)
+                if (q - (pi + 2) >= glibc_name_limit && as_glibc(name_cap))
                     return {Bracket::invalid, 0}; // quirk 7
                 if (q + 1 < pe && pat(q) == ':' && pat(q + 1) == ']') {
                     const std::string_view name = p_.substr(pi + 2, q - pi - 2);
@@ -355,10 +389,10 @@ class Matcher {
             // A range needs '-' and then an end that is not ']'; a symbol
             // also when glibc sees only "-]" (quirk 2).
             const bool dash = pi < pe && pat(pi) == '-' && pi + 1 < pe;
-            const bool range = dash && (pat(pi + 1) != ']' || (low_is_symbol && mode_ == Mode::glibc));
+            const bool range = dash && (pat(pi + 1) != ']' || (low_is_symbol && as_glibc(symbol_before_dash)));
             if (!range) {
                 found = found || (low_is_symbol ? b == low : fb == low);
-                if (!found && pi + 1 == pe && pat(pi) == '-' && mode_ == Mode::glibc)
+                if (!found && pi + 1 == pe && pat(pi) == '-' && as_glibc(dash_at_end))
                     return {Bracket::invalid, 0}; // quirk 6
                 continue;
             }
@@ -406,7 +440,7 @@ class Matcher {
                 std::size_t q = pi + 1;
                 while (q < pe && pat(q) >= 'a' && pat(q) < 'z')
                     ++q;
-                if (q - (pi + 1) >= glibc_name_limit - 1)
+                if (q - (pi + 1) >= glibc_name_limit - 1 && as_glibc(name_cap))
                     return {Bracket::invalid, 0}; // quirk 7
                 if (q + 1 < pe && pat(q) == ':' && pat(q + 1) == ']')
                     pi = q + 2;
@@ -455,7 +489,7 @@ class Matcher {
             } else if (c == '[' && has(CLASSES)) {
                 // Any byte gives the bracket's extent: the grammar does not
                 // depend on it in the sound mode.
-                const Bracket b = Matcher(s_, p_, flags_, Mode::sound).bracket(i + 1, p_.size(), 0);
+                const Bracket b = Matcher(s_, p_, flags_, sound).bracket(i + 1, p_.size(), 0);
                 if (b.kind == Bracket::invalid)
                     return false;
                 i = b.kind == Bracket::ordinary ? i + 1 : b.end;
@@ -503,6 +537,17 @@ class Matcher {
     }
 
     bool components(const std::vector<Piece> &pc, std::size_t i, const std::vector<Piece> &sc, std::size_t j) const {
+        const Key key{i, pc.size(), j, sc.size(), true, true};
+        const auto known = component_memo_.find(key);
+        if (known != component_memo_.end())
+            return known->second != 0;
+        const bool r = components_uncached(pc, i, sc, j);
+        component_memo_.emplace(key, r ? 1 : 0);
+        return r;
+    }
+
+    bool components_uncached(const std::vector<Piece> &pc, std::size_t i, const std::vector<Piece> &sc,
+                             std::size_t j) const {
         if (i == pc.size())
             return j == sc.size() || (has(LEADING_DIR) && j > 0);
         if (pc[i].globstar) {
@@ -524,15 +569,17 @@ class Matcher {
 
     std::string_view s_, p_;
     unsigned flags_;
-    Mode mode_;
+    Quirks quirks_;
+    using Key = std::tuple<std::size_t, std::size_t, std::size_t, std::size_t, bool, bool>;
+    mutable std::map<Key, int> memo_, component_memo_;
 };
 
 // 1 when the subject matches the pattern, 0 when not, -1 for a flag bit
 // outside ALL_FLAGS.
-inline int match(std::string_view subject, std::string_view pattern, unsigned flags, Mode mode = Mode::sound) {
+inline int match(std::string_view subject, std::string_view pattern, unsigned flags, Quirks quirks = sound) {
     if (flags & ~static_cast<unsigned>(ALL_FLAGS))
         return -1;
-    return Matcher(subject, pattern, flags, mode).run();
+    return Matcher(subject, pattern, flags, quirks).run();
 }
 
 } // namespace glob_reference

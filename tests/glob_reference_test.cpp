@@ -46,10 +46,10 @@ TEST(GlobReference, ModelsGlibcOnRandomCasesOfEveryFlagCombination) {
         const std::string pattern = gen.pattern();
         const std::string subject = gen.subject(pattern);
         const bool want = glibc(pattern, subject, flags);
-        const int model = ref::match(subject, pattern, dialect_flags(flags), ref::Mode::glibc);
+        const int model = ref::match(subject, pattern, dialect_flags(flags), ref::glibc);
         ASSERT_EQ(model, want ? 1 : 0) << describe(pattern, subject, flags);
         matches += want;
-        inconsistent += ref::match(subject, pattern, dialect_flags(flags), ref::Mode::sound) != model;
+        inconsistent += ref::match(subject, pattern, dialect_flags(flags), ref::sound) != model;
     }
     // Both outcomes must be common for the comparison to mean anything.
     EXPECT_GT(matches, cases / 20);
@@ -61,8 +61,8 @@ TEST(GlobReference, GlibcChoices) {
     for (const glob_cases::Choice &c : glob_cases::glibc_choices) {
         const std::string what = describe(c.pattern, c.subject, c.fnm_flags);
         EXPECT_EQ(glibc(c.pattern, c.subject, c.fnm_flags), c.match) << what;
-        EXPECT_EQ(ref::match(c.subject, c.pattern, dialect_flags(c.fnm_flags), ref::Mode::glibc), c.match) << what;
-        EXPECT_EQ(ref::match(c.subject, c.pattern, dialect_flags(c.fnm_flags), ref::Mode::sound), c.match) << what;
+        EXPECT_EQ(ref::match(c.subject, c.pattern, dialect_flags(c.fnm_flags), ref::glibc), c.match) << what;
+        EXPECT_EQ(ref::match(c.subject, c.pattern, dialect_flags(c.fnm_flags), ref::sound), c.match) << what;
     }
 }
 
@@ -71,8 +71,8 @@ TEST(GlobReference, GlibcInconsistenciesAndTheirSoundAnswers) {
         const std::string what = describe(c.pattern, c.subject, c.fnm_flags);
         EXPECT_NE(c.glibc, c.sound) << what;
         EXPECT_EQ(glibc(c.pattern, c.subject, c.fnm_flags), c.glibc) << what;
-        EXPECT_EQ(ref::match(c.subject, c.pattern, dialect_flags(c.fnm_flags), ref::Mode::glibc), c.glibc) << what;
-        EXPECT_EQ(ref::match(c.subject, c.pattern, dialect_flags(c.fnm_flags), ref::Mode::sound), c.sound) << what;
+        EXPECT_EQ(ref::match(c.subject, c.pattern, dialect_flags(c.fnm_flags), ref::glibc), c.glibc) << what;
+        EXPECT_EQ(ref::match(c.subject, c.pattern, dialect_flags(c.fnm_flags), ref::sound), c.sound) << what;
     }
 }
 
@@ -86,11 +86,11 @@ TEST(GlobReference, LongClassNames) {
         const std::string unknown_class = "[[:" + letters + ":]]"; // a name, but no class
         for (const std::string subject : {"a", ":", "b"}) {
             const std::string what = std::to_string(len) + " " + subject;
-            const bool model = ref::match(subject, not_a_class, dialect_flags(0), ref::Mode::glibc) == 1;
+            const bool model = ref::match(subject, not_a_class, dialect_flags(0), ref::glibc) == 1;
             EXPECT_EQ(glibc(not_a_class, subject, 0), model) << what;
             EXPECT_EQ(model, len < ref::glibc_name_limit && subject != "b") << what;
             EXPECT_EQ(ref::match(subject, not_a_class, dialect_flags(0)), subject != "b" ? 1 : 0) << what;
-            const bool skip_model = ref::match(subject, skipped, dialect_flags(0), ref::Mode::glibc) == 1;
+            const bool skip_model = ref::match(subject, skipped, dialect_flags(0), ref::glibc) == 1;
             EXPECT_EQ(glibc(skipped, subject, 0), skip_model) << what;
             EXPECT_EQ(ref::match(subject, skipped, dialect_flags(0)), 1) << what;
             EXPECT_FALSE(glibc(unknown_class, subject, 0)) << what;
