@@ -32,23 +32,54 @@ struct DialectForm {
     const bracket_byte *pattern;
     std::size_t len;
     Dialect dialect;
-    bool filtered; // the pattern starts with an element that takes one byte of those in `first`
+    bool filter_first;  // the pattern starts with an element that takes one byte of those in `first`
+    bool filter_last;   // and ends with one that takes one byte of those in `last`
+    bool first_decides; // one element, then stars only: `first` is the whole answer
     ByteSet first;
+    ByteSet last;
 };
 
-// Most subjects fail on the first byte: the bytes that the pattern's first
-// element takes there, when it is not a star, are kept as a set.
-void plan_first(DialectForm &f) {
-    f.filtered = false;
-    const Dialect &d = f.dialect;
-    if (f.len == 0 || f.pattern[0] == '*' || d.globstar)
-        return;
-    const Element e = read_element(f.pattern, f.pattern + f.len, d);
-    f.first = ByteSet{};
+// The bytes that element e takes, standing at a leading place or not.
+ByteSet taken_by(const Element &e, bool leading, const Dialect &d) {
+    ByteSet taken{};
     for (unsigned b = 0; b < 256; ++b)
-        if (element_takes(e, static_cast<bracket_byte>(b), d.period, d))
-            f.first.add(static_cast<bracket_byte>(b));
-    f.filtered = true;
+        if (element_takes(e, static_cast<bracket_byte>(b), leading, d))
+            taken.add(static_cast<bracket_byte>(b));
+    return taken;
+}
+
+// Most subjects fail on their first or their last byte: the bytes that the
+// pattern's first element takes at the start and its last one at the end,
+// where those are not stars, are kept as sets and tested before anything
+// else. The last one's set is a superset (a leading place is not assumed),
+// and a match that may stop before a '/' has no last byte to test.
+void plan_ends(DialectForm &f) {
+    const Dialect &d = f.dialect;
+    const bracket_byte *const end = f.pattern + f.len;
+    if (f.len == 0)
+        return;
+    Element e = read_element(f.pattern, end, d);
+    const bool first_star = e.kind == ElementKind::Star;
+    if (!first_star && !d.globstar) {
+        f.filter_first = true;
+        f.first = taken_by(e, d.period, d);
+    }
+    const bool first_then_stars_may_decide = !first_star && e.kind != ElementKind::Slash && !d.pathname;
+    bool only_stars_after_first = true;
+    std::size_t elements = 1;
+    while (e.next != end) {
+        e = read_element(e.next, end, d);
+        ++elements;
+        only_stars_after_first = only_stars_after_first && e.kind == ElementKind::Star;
+    }
+    f.first_decides = f.filter_first && first_then_stars_may_decide && elements > 1 && only_stars_after_first;
+    // Under GLOBSTAR a closing '/' ends a component, which an empty subject
+    // holds too.
+    if (e.kind != ElementKind::Star && !d.leading_dir && elements > 1 &&
+        !(d.globstar && e.kind == ElementKind::Slash)) {
+        f.filter_last = true;
+        f.last = taken_by(e, false, d);
+    }
 }
 
 static_assert(sizeof(DialectForm) <= kDialectFormSize, "the dialect form outgrew its storage");
@@ -61,14 +92,19 @@ const bracket_byte *bytes_of(const char *p) {
 } // namespace
 
 void dialect_compile(void *storage, const char *pattern, std::size_t len, unsigned flags) noexcept {
-    DialectForm *f = new (storage) DialectForm{bytes_of(pattern), len, dialect_of(flags), false, ByteSet{}};
-    plan_first(*f);
+    DialectForm *f =
+        new (storage) DialectForm{bytes_of(pattern), len, dialect_of(flags), false, false, false, ByteSet{}, ByteSet{}};
+    plan_ends(*f);
 }
 
 int dialect_exec(const void *storage, const char *subject, std::size_t len) noexcept {
     const DialectForm &f = *std::launder(reinterpret_cast<const DialectForm *>(storage));
     const bracket_byte *s = bytes_of(subject);
-    if (f.filtered && (len == 0 || !f.first.has(s[0])))
+    if (f.filter_first && (len == 0 || !f.first.has(s[0])))
+        return 0;
+    if (f.first_decides)
+        return 1;
+    if (f.filter_last && (len == 0 || !f.last.has(s[len - 1])))
         return 0;
     return dialect_matches(s, len, f.pattern, f.len, f.dialect) ? 1 : 0;
 }

@@ -14,7 +14,7 @@ namespace strmatch_detail {
 constexpr unsigned kDialectFlags =
     STRMATCH_CLASSES | STRMATCH_ESCAPE | STRMATCH_PATHNAME | STRMATCH_PERIOD | STRMATCH_LEADING_DIR | STRMATCH_GLOBSTAR;
 
-constexpr std::size_t kDialectFormSize = 64;
+constexpr std::size_t kDialectFormSize = 112;
 
 // Writes the form of pattern[0, len) with `flags` (valid, holding some of
 // kDialectFlags) to storage (kDialectFormSize bytes, pointer-aligned).
