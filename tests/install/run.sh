@@ -48,8 +48,20 @@ cmake -S "$here/cxx" -B "$work/cxx" -DCMAKE_PREFIX_PATH="$prefix" >/dev/null
 cmake --build "$work/cxx" >/dev/null
 same "$("$work/cxx/consumer")" "$expected" "C++ consumer (find_package)"
 
-cmake -S "$here/subdir" -B "$work/subdir" -DSTRMATCH_SOURCE_DIR="$source" >/dev/null
+cmake -S "$here/subdir" -B "$work/subdir" -DSTRMATCH_SOURCE_DIR="$source" -DCMAKE_EXPORT_COMPILE_COMMANDS=ON \
+    >/dev/null
 cmake --build "$work/subdir" >/dev/null
 same "$("$work/subdir/consumer")" "$expected" "C++ consumer (add_subdirectory)"
+# The consumer set no build type; the library is compiled optimised all the
+# same (the last -O on its command line decides).
+for source_file in match.cpp compiled.cpp; do
+    command=$(grep "\"command\".*/src/$source_file\"" "$work/subdir/compile_commands.json") ||
+        fail "add_subdirectory: no compile command for $source_file"
+    level=$(grep -o -- ' -O[0-9sgz]*' <<<"$command" | tail -n 1)
+    same "$level" " -O3" "add_subdirectory without a build type: optimisation of $source_file"
+done
+# Nor is anything installed from there: a subproject installs nothing unless asked.
+cmake --install "$work/subdir" --prefix "$work/subdir-prefix" >/dev/null
+[ -z "$(find "$work/subdir-prefix" -type f 2>/dev/null)" ] || fail "add_subdirectory: strmatch installed files"
 
 echo "install test passed"
