@@ -39,7 +39,8 @@ file(RELATIVE_PATH STRMATCH_PC_TO_PREFIX ${CMAKE_INSTALL_FULL_LIBDIR}/pkgconfig 
 configure_file(${CMAKE_CURRENT_LIST_DIR}/strmatch.pc.in ${PROJECT_BINARY_DIR}/strmatch.pc @ONLY)
 install(FILES ${PROJECT_BINARY_DIR}/strmatch.pc DESTINATION ${CMAKE_INSTALL_LIBDIR}/pkgconfig COMPONENT dev)
 
-install(FILES ${PROJECT_BINARY_DIR}/man/strmatch.3.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man3 COMPONENT dev)
+install(FILES ${PROJECT_BINARY_DIR}/man/strmatch.3.gz ${STRMATCH_MAN3_ALIAS_LINKS}
+  DESTINATION ${CMAKE_INSTALL_MANDIR}/man3 COMPONENT dev)
 
 # Packages, Debian and others, follow the components. Without a shared
 # library there is no runtime package: the development package holds the

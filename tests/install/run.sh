@@ -28,6 +28,13 @@ same "$("$prefix/bin/strmatch" abc 'A*')" $'strmatch:0\nstrmatchi:1' "installed 
 for page in man1/strmatch.1.gz man3/strmatch.3.gz; do
     [ -f "$prefix/share/man/$page" ] || fail "man page $page not installed"
 done
+# Every name on strmatch(3)'s NAME line leads to it.
+names=$(zcat "$prefix/share/man/man3/strmatch.3.gz" | sed -n '/^\.SH NAME$/{n;s/ \\-.*//;s/, */ /g;p;q}')
+[ "$(wc -w <<<"$names")" -gt 1 ] || fail "strmatch(3) names no function but strmatch"
+for name in $names; do
+    [ "$(readlink -f "$prefix/share/man/man3/$name.3.gz")" = "$(readlink -f "$prefix/share/man/man3/strmatch.3.gz")" ] ||
+        fail "man page $name.3.gz does not lead to strmatch.3.gz"
+done
 for header in match.h match.hpp; do
     [ -f "$prefix/include/strmatch/$header" ] || fail "header not installed as strmatch/$header"
 done
