@@ -11,7 +11,7 @@
 #
 # --quick is the short run, a minute or two: the everyday names and every
 # adversarial workload at n = 65536 (the README's three tables, with no
-# growth table or plot), 5 repetitions instead of 9.
+# growth table or plot), 3 repetitions instead of 9.
 #
 # Google Benchmark as Debian packages it prints "Library was built as
 # DEBUG": the benchmark library itself is built without NDEBUG. The timed
@@ -45,7 +45,7 @@ if [ "$quick" -eq 1 ]; then
         exit 2
     fi
     flags=('--benchmark_filter=^(folded_)?everyday/|/65536$' "${flags[@]}")
-    repetitions=5
+    repetitions=3
     filtered=1
 fi
 if [ "$update_docs" -eq 1 ] && [ "${filtered:-0}" -eq 1 ]; then
