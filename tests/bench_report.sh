@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# shellcheck disable=SC2016 # the backquotes in this file are the report's Markdown
 # bench/report.py on small runs of its own: a filtered run's report holds
 # only what the run measured (no rows or columns of dashes, no growth table
 # or plot from one size), gives the run's own command to reproduce it, and
