@@ -60,12 +60,19 @@ cmake -S "$here/subdir" -B "$work/subdir" -DSTRMATCH_SOURCE_DIR="$source" -DCMAK
 cmake --build "$work/subdir" >/dev/null
 same "$("$work/subdir/consumer")" "$expected" "C++ consumer (add_subdirectory)"
 # The consumer set no build type; the library is compiled optimised all the
-# same (the last -O on its command line decides).
+# same (the last -O on its command line decides), and so it is in a Debug
+# build of the consumer (configured only).
+optimisation() { # build_dir source_file
+    local command
+    command=$(grep "\"command\".*/src/$2\"" "$1/compile_commands.json") ||
+        fail "add_subdirectory: no compile command for $2"
+    grep -o -- ' -O[0-9sgz]*' <<<"$command" | tail -n 1
+}
+cmake -S "$here/subdir" -B "$work/subdir-debug" -DSTRMATCH_SOURCE_DIR="$source" -DCMAKE_BUILD_TYPE=Debug \
+    -DCMAKE_EXPORT_COMPILE_COMMANDS=ON >/dev/null
 for source_file in match.cpp compiled.cpp; do
-    command=$(grep "\"command\".*/src/$source_file\"" "$work/subdir/compile_commands.json") ||
-        fail "add_subdirectory: no compile command for $source_file"
-    level=$(grep -o -- ' -O[0-9sgz]*' <<<"$command" | tail -n 1)
-    same "$level" " -O3" "add_subdirectory without a build type: optimisation of $source_file"
+    same "$(optimisation "$work/subdir" $source_file)" " -O3" "add_subdirectory without a build type: $source_file"
+    same "$(optimisation "$work/subdir-debug" $source_file)" " -O3" "add_subdirectory, Debug: $source_file"
 done
 # Nor is anything installed from there: a subproject installs nothing unless asked.
 cmake --install "$work/subdir" --prefix "$work/subdir-prefix" >/dev/null
