@@ -82,8 +82,8 @@ class pattern {
     bool operator()(std::string_view subject) const noexcept { return matches(subject); }
 
     // The pattern's own copy of the text it was made from, and whether it
-    // folds the ASCII letters. The reference lives as long as the pattern
-    // and until it is assigned to. Since 1.2.0.
+    // folds the ASCII letters. The reference is valid as long as the
+    // pattern; assigning to the pattern changes what it reads. Since 1.2.0.
     const std::string &text() const noexcept { return text_; }
     bool icase() const noexcept { return icase_; }
 
