@@ -5,6 +5,19 @@
 #ifndef STRMATCH_MATCH_HPP
 #define STRMATCH_MATCH_HPP
 
+// std::string_view is C++17; without it the rest would fail in ways that do
+// not say why. (MSVC reports the language in _MSVC_LANG.)
+#if defined(_MSVC_LANG) && _MSVC_LANG > __cplusplus
+#define STRMATCH_CPLUSPLUS _MSVC_LANG
+#else
+#define STRMATCH_CPLUSPLUS __cplusplus
+#endif
+#if STRMATCH_CPLUSPLUS < 201703L
+#undef STRMATCH_CPLUSPLUS
+#error "<strmatch/match.hpp> needs C++17 (std::string_view); C and older C++ use <strmatch/match.h>"
+#else
+#undef STRMATCH_CPLUSPLUS
+
 #include "match.h"
 
 #include <string>
@@ -79,6 +92,10 @@ inline bool match(std::string_view subject, std::string_view pattern, flag_set f
 // pattern (std::bad_alloc if that fails) and is O(len). Since 1.1.0.
 class pattern {
   public:
+    // The empty pattern, case-sensitive: it matches only the empty subject.
+    // Assign a pattern to it to use it for more. Since 1.2.0.
+    pattern() noexcept : icase_(false) { compile(); }
+
     explicit pattern(std::string_view text, bool icase = false)
         : text_(text), icase_(icase), flags_(icase ? flag_set(flag::icase) : flag_set()) {
         compile();
@@ -122,6 +139,12 @@ class pattern {
     // The same, so that a pattern serves as a predicate for <algorithm>.
     bool operator()(std::string_view subject) const noexcept { return matches(subject); }
 
+    // The pattern's own copy of the text it was made from, and whether it
+    // folds the ASCII letters. The reference is valid as long as the
+    // pattern; assigning to the pattern changes what it reads. Since 1.2.0.
+    const std::string &text() const noexcept { return text_; }
+    bool icase() const noexcept { return icase_; }
+
     // The flags it was made with (flag::icase alone for `icase` true). Since 1.2.0.
     flag_set flags() const noexcept { return flags_; }
 
@@ -138,4 +161,5 @@ class pattern {
 
 } // namespace wildcard
 
+#endif // C++17
 #endif
