@@ -37,14 +37,12 @@ class DialectPiece {
   public:
     DialectPiece(const bracket_byte *begin, const bracket_byte *end, const Dialect &d) : end_(end), d_(d) {
         const bracket_byte *p = begin;
-        while (p != end) {
-            Element e = read_element(p, end, d);
-            if (e.kind == ElementKind::Star)
-                break;
-            if (len_ < kCachedElements)
-                cache_[len_] = e;
-            else if (len_ == kCachedElements)
+        Element beyond;
+        while (p != end && *p != '*') {
+            if (len_ == kCachedElements)
                 rest_ = p;
+            Element &e = len_ < kCachedElements ? cache_[len_] : beyond;
+            read_element_into(e, p, end, d);
             last_slash_ = e.kind == ElementKind::Slash;
             p = e.next;
             ++len_;

@@ -62,8 +62,9 @@ class Components {
             } else if (pattern_->classes && *p == '[') {
                 // A malformed one matches nothing, and neither does the
                 // component that it then ends.
-                const Bracket b = read_bracket(p, end, pattern_->icase, pattern_->escape);
-                p = b.invalid ? end : b.next;
+                BracketShape shape;
+                bracket_takes(p, end, pattern_->icase, pattern_->escape, 0, shape);
+                p = shape.invalid ? end : shape.next;
             } else {
                 ++p;
             }
