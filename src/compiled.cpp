@@ -43,11 +43,15 @@ struct Compiled {
     byte first;
     Piece head_kind;
     Piece tail_kind;
-    alignas(void *) unsigned char dialect[kDialectFormSize];
 };
 
 static_assert(sizeof(Compiled) <= sizeof(strmatch_pattern::private_), "the compiled form outgrew its storage");
 static_assert(alignof(Compiled) <= alignof(strmatch_pattern), "the compiled form needs a stricter alignment");
+
+// A dialect pattern's form sits in the storage after these fields, so that
+// compiling a plain pattern clears no more than it did before dialects.
+constexpr std::size_t kDialectAt = (sizeof(Compiled) + alignof(void *) - 1) / alignof(void *) * alignof(void *);
+static_assert(kDialectAt + kDialectFormSize <= sizeof(strmatch_pattern::private_), "no room for the dialect form");
 
 Piece piece_kind(const byte *p, std::size_t len) {
     if (std::memchr(p, '?', len) == nullptr)
@@ -128,7 +132,6 @@ template <class Fold> int execute(const Compiled &c, const byte *s, std::size_t 
         return 0;
     switch (c.shape) {
     case Shape::Unusable:
-    case Shape::Dialect:
         return 0;
     case Shape::Anything:
         return 1;
@@ -139,6 +142,8 @@ template <class Fold> int execute(const Compiled &c, const byte *s, std::size_t 
     case Shape::OneSegment:
     case Shape::General:
         break;
+    case Shape::Dialect:
+        break; // strmatch_exec takes it
     }
     return match_middle<Fold>(c, s, n);
 }
@@ -155,7 +160,7 @@ STRMATCH_API int strmatch_compile(strmatch_pattern *compiled, const char *patter
         return -1; // left Unusable
     if ((flags & kDialectFlags) != 0) {
         c->shape = Shape::Dialect;
-        dialect_compile(c->dialect, pattern, len, flags);
+        dialect_compile(compiled->private_.bytes + kDialectAt, pattern, len, flags);
         return 0;
     }
     c->pattern = sized_bytes(pattern);
@@ -171,7 +176,7 @@ STRMATCH_API int strmatch_compile(strmatch_pattern *compiled, const char *patter
 STRMATCH_API int strmatch_exec(const strmatch_pattern *compiled, const char *subject, std::size_t len) noexcept {
     const Compiled &c = *std::launder(reinterpret_cast<const Compiled *>(compiled->private_.bytes));
     if (c.shape == Shape::Dialect)
-        return dialect_exec(c.dialect, subject, len);
+        return dialect_exec(compiled->private_.bytes + kDialectAt, subject, len);
     return c.icase ? execute<AsciiFold>(c, sized_bytes(subject), len)
                    : execute<ExactFold>(c, sized_bytes(subject), len);
 }
