@@ -21,6 +21,8 @@ install(TARGETS strmatch_lib EXPORT strmatchTargets
 install(TARGETS strmatch RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR} COMPONENT tool)
 install(FILES ${PROJECT_SOURCE_DIR}/src/match.h ${PROJECT_SOURCE_DIR}/src/match.hpp
   DESTINATION ${CMAKE_INSTALL_INCLUDEDIR}/strmatch COMPONENT dev)
+install(FILES ${PROJECT_SOURCE_DIR}/src/match_set.h ${PROJECT_SOURCE_DIR}/src/match_set.hpp
+  DESTINATION ${CMAKE_INSTALL_INCLUDEDIR}/strmatch COMPONENT dev)
 
 install(EXPORT strmatchTargets NAMESPACE strmatch:: DESTINATION ${STRMATCH_CMAKE_DIR} COMPONENT dev)
 configure_package_config_file(${CMAKE_CURRENT_LIST_DIR}/strmatchConfig.cmake.in

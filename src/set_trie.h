@@ -1,0 +1,189 @@
+// The multi-string structures of the pattern set. A Trie holds keys (each
+// with the patterns that need it) and walks a subject from one end, handing
+// out the patterns of every key that the subject starts (or ends) with: one
+// edge lookup per byte read, and it stops at the first byte no key
+// continues with. An Automaton adds failure links to a trie of keys
+// (Aho-Corasick), so one pass over the subject finds every key that occurs
+// anywhere in it. Both are built once and only read while matching.
+#ifndef STRMATCH_SET_TRIE_H
+#define STRMATCH_SET_TRIE_H
+
+#include "set_hash.h"
+
+namespace strmatch_detail {
+
+template <class Fold> class Trie {
+  public:
+    // Registers `pattern` under the key k[0, n), read forwards or backwards.
+    // False when out of memory.
+    bool add(const byte *k, std::size_t n, bool backwards, std::uint32_t pattern) {
+        if (nodes_ == 0)
+            nodes_ = 1; // the root
+        std::uint32_t node = 0;
+        for (std::size_t i = 0; i < n; ++i) {
+            const byte c = Fold::fold(backwards ? k[n - 1 - i] : k[i]);
+            std::uint32_t child = edges_.find(node, c);
+            if (child == EdgeMap::kNone) {
+                child = nodes_;
+                if (!edges_.insert(node, c, child))
+                    return false;
+                ++nodes_;
+            }
+            node = child;
+        }
+        return entries_.push(Entry{node, pattern});
+    }
+
+    // Groups the registered patterns by node, ascending within each node.
+    bool build() {
+        std::sort(entries_.begin(), entries_.end(),
+                  [](const Entry &a, const Entry &b) { return a.node != b.node ? a.node < b.node : a.pattern < b.pattern; });
+        if (!first_.assign(std::size_t{nodes_} + 1, 0) || !ids_.reserve(entries_.size()))
+            return false;
+        for (const Entry &e : entries_) {
+            ids_.push(e.pattern);
+            ++first_[e.node + 1];
+        }
+        for (std::uint32_t i = 0; i < nodes_; ++i)
+            first_[i + 1] += first_[i];
+        return true;
+    }
+
+    bool empty() const { return entries_.empty(); }
+    std::uint32_t nodes() const { return nodes_; }
+    const std::uint32_t *ids() const { return ids_.data(); }
+    IdRange patterns_at(std::uint32_t node) const { return {first_[node], first_[node + 1]}; }
+    std::uint32_t child(std::uint32_t node, byte c) const { return edges_.find(node, Fold::fold(c)); }
+    const EdgeMap &edges() const { return edges_; }
+
+    // visit(range) for every key that s[0, n) starts with (ends with, walked
+    // backwards), shortest first.
+    template <class Visit> void walk(const byte *s, std::size_t n, bool backwards, Visit &&visit) const {
+        if (entries_.empty())
+            return;
+        std::uint32_t node = 0;
+        for (std::size_t i = 0;; ++i) {
+            const IdRange here = patterns_at(node);
+            if (here.begin != here.end)
+                visit(here);
+            if (i == n)
+                return;
+            node = child(node, backwards ? s[n - 1 - i] : s[i]);
+            if (node == EdgeMap::kNone)
+                return;
+        }
+    }
+
+  private:
+    struct Entry {
+        std::uint32_t node;
+        std::uint32_t pattern;
+    };
+
+    EdgeMap edges_;
+    std::uint32_t nodes_ = 0;
+    Buffer<Entry> entries_;
+    Buffer<std::uint32_t> first_; // patterns of node i: ids_[first_[i], first_[i + 1])
+    Buffer<std::uint32_t> ids_;
+};
+
+template <class Fold> class Automaton {
+  public:
+    static constexpr std::uint32_t kNone = EdgeMap::kNone;
+
+    bool add(const byte *k, std::size_t n, std::uint32_t pattern) { return trie_.add(k, n, false, pattern); }
+
+    // The trie, then the failure links in breadth-first order (a node's link
+    // is shallower than the node, so it is final when the node is reached),
+    // and for every node the nearest node on its failure chain that ends a
+    // key, so that a pass visits only the keys that occur.
+    bool build() {
+        if (!trie_.build())
+            return false;
+        const std::uint32_t n = trie_.nodes();
+        if (n == 0)
+            return true;
+        Buffer<std::uint32_t> first_child, children, order;
+        if (!fail_.assign(n, 0) || !output_.assign(n, kNone) || !rank_.assign(n, kNone) ||
+            !first_child.assign(std::size_t{n} + 1, 0) || !children.assign(trie_.edges().size(), 0) ||
+            !order.reserve(n))
+            return false;
+        trie_.edges().for_each([&](std::uint32_t parent, byte, std::uint32_t) { ++first_child[parent + 1]; });
+        for (std::uint32_t i = 0; i < n; ++i)
+            first_child[i + 1] += first_child[i];
+        Buffer<std::uint32_t> filled;
+        if (!filled.append(first_child.data(), n))
+            return false;
+        trie_.edges().for_each(
+            [&](std::uint32_t parent, byte, std::uint32_t child) { children[filled[parent]++] = child; });
+        Buffer<byte> label;
+        if (!label.assign(n, 0))
+            return false;
+        trie_.edges().for_each([&](std::uint32_t, byte c, std::uint32_t child) { label[child] = c; });
+
+        order.push(0);
+        for (std::size_t next = 0; next < order.size(); ++next) {
+            const std::uint32_t node = order[next];
+            for (std::uint32_t e = first_child[node]; e < first_child[node + 1]; ++e) {
+                const std::uint32_t child = children[e];
+                fail_[child] = node == 0 ? 0 : step(fail_[node], label[child]);
+                order.push(child);
+            }
+        }
+        for (std::uint32_t i = 1; i < n; ++i) { // breadth-first: a link is settled before its users
+            const std::uint32_t node = order[i];
+            const std::uint32_t link = fail_[node];
+            output_[node] = ends_key(link) ? link : output_[link];
+        }
+        for (std::uint32_t node = 0; node < n; ++node)
+            if (ends_key(node))
+                rank_[node] = keys_++;
+        return true;
+    }
+
+    bool empty() const { return trie_.empty(); }
+    const std::uint32_t *ids() const { return trie_.ids(); }
+    // How many distinct keys there are; each has a rank in [0, keys()).
+    std::uint32_t keys() const { return keys_; }
+
+    // visit(rank, range) at every place where a key ends in s[0, n), for
+    // each key that ends there. Linear in n plus the number of visits.
+    template <class Visit> void scan(const byte *s, std::size_t n, Visit &&visit) const {
+        if (trie_.empty())
+            return;
+        std::uint32_t state = 0;
+        for (std::size_t i = 0; i < n; ++i) {
+            state = step(state, s[i]);
+            for (std::uint32_t k = ends_key(state) ? state : output_[state]; k != kNone; k = output_[k])
+                visit(rank_[k], trie_.patterns_at(k));
+        }
+    }
+
+  private:
+    bool ends_key(std::uint32_t node) const {
+        const IdRange r = trie_.patterns_at(node);
+        return r.begin != r.end;
+    }
+
+    // The longest key prefix that the text read so far, then c, ends with.
+    std::uint32_t step(std::uint32_t state, byte c) const {
+        for (;;) {
+            const std::uint32_t next = trie_.child(state, c);
+            if (next != kNone)
+                return next;
+            if (state == 0)
+                return 0;
+            state = fail_[state];
+        }
+    }
+
+    Trie<Fold> trie_;
+    Buffer<std::uint32_t> fail_;
+    Buffer<std::uint32_t> output_; // the nearest key end on the failure chain
+    Buffer<std::uint32_t> rank_;   // of a node that ends a key
+    std::uint32_t keys_ = 0;
+};
+
+} // namespace strmatch_detail
+
+#endif
