@@ -68,9 +68,9 @@ struct Built {
     Buffer<strmatch_pattern> compiled;
     Lookups<ExactFold> exact;
     Lookups<AsciiFold> folded;
-    Buffer<std::size_t> lengths;         // of the star-free patterns filed by length, ascending
-    Buffer<std::uint32_t> length_ids;    // their indices, ascending within a length
-    Buffer<std::uint32_t> general;       // ascending
+    Buffer<std::size_t> lengths;      // of the star-free patterns filed by length, ascending
+    Buffer<std::uint32_t> length_ids; // their indices, ascending within a length
+    Buffer<std::uint32_t> general;    // ascending
 };
 
 } // namespace strmatch_detail

@@ -60,7 +60,7 @@ class pattern_set {
     }
 
     // Whether any pattern matches, so that a set serves as a predicate for
-    // <algorithm>.
+    // <algorithm>. A set moves but does not copy: pass std::cref(set).
     bool operator()(std::string_view subject) const noexcept { return first(subject) != -1; }
 
   private:

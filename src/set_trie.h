@@ -36,8 +36,9 @@ template <class Fold> class Trie {
 
     // Groups the registered patterns by node, ascending within each node.
     bool build() {
-        std::sort(entries_.begin(), entries_.end(),
-                  [](const Entry &a, const Entry &b) { return a.node != b.node ? a.node < b.node : a.pattern < b.pattern; });
+        std::sort(entries_.begin(), entries_.end(), [](const Entry &a, const Entry &b) {
+            return a.node != b.node ? a.node < b.node : a.pattern < b.pattern;
+        });
         if (!first_.assign(std::size_t{nodes_} + 1, 0) || !ids_.reserve(entries_.size()))
             return false;
         for (const Entry &e : entries_) {
