@@ -22,13 +22,18 @@ inline std::uint64_t mix_bits(std::uint64_t h) {
     return h;
 }
 
-// One multiply per byte: the keys are names and extensions of a few bytes,
-// for which a block hash would cost more in setup than it saves.
+// A word of eight bytes at a time, folded as a word, and the last bytes
+// alone: the keys are names and extensions of a few bytes, where a hash that
+// takes longer to set up than to run would cost more than it saves.
 template <class Fold> std::uint64_t hash_bytes(const byte *s, std::size_t n) {
-    std::uint64_t h = 0xcbf29ce484222325ULL ^ n;
-    for (std::size_t i = 0; i < n; ++i)
-        h = (h ^ Fold::fold(s[i])) * 0x100000001b3ULL;
-    return mix_bits(h);
+    std::uint64_t h = 0x9e3779b97f4a7c15ULL ^ n;
+    std::size_t i = 0;
+    for (; i + 8 <= n; i += 8)
+        h = (h ^ Fold::fold8(load8(s + i))) * 0xff51afd7ed558ccdULL;
+    std::uint64_t rest = 0;
+    for (std::size_t k = 0; i + k < n; ++k)
+        rest |= std::uint64_t{Fold::fold(s[i + k])} << (8 * k);
+    return mix_bits((h ^ rest) * 0xc4ceb9fe1a85ec53ULL);
 }
 
 template <class Fold> bool same_bytes(const byte *a, const byte *b, std::size_t n) {
@@ -94,6 +99,8 @@ template <class Fold> class KeyTable {
             ids_.push(item.pattern);
             keys_[keys_.size() - 1].ids.end = at + 1;
         }
+        for (const Key &key : keys_)
+            lengths_ |= length_bit(key.len);
         if (keys_.empty())
             return true;
         if (!slots_.assign(table_size(keys_.size()), kEmpty))
@@ -113,7 +120,7 @@ template <class Fold> class KeyTable {
 
     // The patterns whose key equals s[0, n) under Fold; an empty range if none.
     IdRange find(const byte *s, std::size_t n) const {
-        if (keys_.empty())
+        if ((lengths_ & length_bit(n)) == 0)
             return {0, 0};
         const std::uint64_t h = hash_bytes<Fold>(s, n);
         for (std::size_t slot = h & mask_; slots_[slot] != kEmpty; slot = (slot + 1) & mask_) {
@@ -133,6 +140,11 @@ template <class Fold> class KeyTable {
     };
     static constexpr std::uint32_t kEmpty = 0xffffffffu;
 
+    // Most subjects are ruled out by their length alone, before any hash:
+    // a bit for each key length below 63, the last bit for all the others.
+    static std::uint64_t length_bit(std::size_t len) { return std::uint64_t{1} << (len < 63 ? len : 63); }
+
+    std::uint64_t lengths_ = 0;
     Buffer<Key> keys_;
     Buffer<std::uint32_t> ids_;
     Buffer<std::uint32_t> slots_;

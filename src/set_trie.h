@@ -96,50 +96,30 @@ template <class Fold> class Automaton {
 
     // The trie, then the failure links in breadth-first order (a node's link
     // is shallower than the node, so it is final when the node is reached),
-    // and for every node the nearest node on its failure chain that ends a
-    // key, so that a pass visits only the keys that occur.
+    // for every node the nearest node on its failure chain that ends a key,
+    // so that a pass visits only the keys that occur, and the dense rows.
     bool build() {
         if (!trie_.build())
             return false;
         const std::uint32_t n = trie_.nodes();
         if (n == 0)
             return true;
-        Buffer<std::uint32_t> first_child, children, order;
-        if (!fail_.assign(n, 0) || !output_.assign(n, kNone) || !rank_.assign(n, kNone) ||
-            !first_child.assign(std::size_t{n} + 1, 0) || !children.assign(trie_.edges().size(), 0) ||
-            !order.reserve(n))
-            return false;
-        trie_.edges().for_each([&](std::uint32_t parent, byte, std::uint32_t) { ++first_child[parent + 1]; });
-        for (std::uint32_t i = 0; i < n; ++i)
-            first_child[i + 1] += first_child[i];
-        Buffer<std::uint32_t> filled;
-        if (!filled.append(first_child.data(), n))
-            return false;
-        trie_.edges().for_each(
-            [&](std::uint32_t parent, byte, std::uint32_t child) { children[filled[parent]++] = child; });
+        Buffer<std::uint32_t> order;
         Buffer<byte> label;
-        if (!label.assign(n, 0))
+        if (!fail_.assign(n, 0) || !output_.assign(n, kNone) || !emit_.assign(n, kNone) || !rank_.assign(n, kNone) ||
+            !breadth_first(order, label))
             return false;
-        trie_.edges().for_each([&](std::uint32_t, byte c, std::uint32_t child) { label[child] = c; });
-
-        order.push(0);
-        for (std::size_t next = 0; next < order.size(); ++next) {
-            const std::uint32_t node = order[next];
-            for (std::uint32_t e = first_child[node]; e < first_child[node + 1]; ++e) {
-                const std::uint32_t child = children[e];
-                fail_[child] = node == 0 ? 0 : step(fail_[node], label[child]);
-                order.push(child);
-            }
-        }
-        for (std::uint32_t i = 1; i < n; ++i) { // breadth-first: a link is settled before its users
+        for (std::uint32_t i = 1; i < n; ++i) { // a link is settled before the nodes that use it
             const std::uint32_t node = order[i];
             const std::uint32_t link = fail_[node];
             output_[node] = ends_key(link) ? link : output_[link];
         }
-        for (std::uint32_t node = 0; node < n; ++node)
+        for (std::uint32_t node = 0; node < n; ++node) {
+            emit_[node] = ends_key(node) ? node : output_[node];
             if (ends_key(node))
                 rank_[node] = keys_++;
-        return true;
+        }
+        return dense_rows(order, label);
     }
 
     bool empty() const { return trie_.empty(); }
@@ -155,7 +135,7 @@ template <class Fold> class Automaton {
         std::uint32_t state = 0;
         for (std::size_t i = 0; i < n; ++i) {
             state = step(state, s[i]);
-            for (std::uint32_t k = ends_key(state) ? state : output_[state]; k != kNone; k = output_[k])
+            for (std::uint32_t k = emit_[state]; k != kNone; k = output_[k])
                 visit(rank_[k], trie_.patterns_at(k));
         }
     }
@@ -166,8 +146,38 @@ template <class Fold> class Automaton {
         return r.begin != r.end;
     }
 
-    // The longest key prefix that the text read so far, then c, ends with.
-    std::uint32_t step(std::uint32_t state, byte c) const {
+    // The nodes in breadth-first order with their failure links, and the
+    // byte on the edge into each node.
+    bool breadth_first(Buffer<std::uint32_t> &order, Buffer<byte> &label) {
+        const std::uint32_t n = trie_.nodes();
+        Buffer<std::uint32_t> first_child, children, filled;
+        if (!first_child.assign(std::size_t{n} + 1, 0) || !children.assign(trie_.edges().size(), 0) ||
+            !label.assign(n, 0) || !order.reserve(n))
+            return false;
+        trie_.edges().for_each([&](std::uint32_t parent, byte, std::uint32_t) { ++first_child[parent + 1]; });
+        for (std::uint32_t i = 0; i < n; ++i)
+            first_child[i + 1] += first_child[i];
+        if (!filled.append(first_child.data(), n))
+            return false;
+        trie_.edges().for_each([&](std::uint32_t parent, byte c, std::uint32_t child) {
+            children[filled[parent]++] = child;
+            label[child] = c;
+        });
+        order.push(0);
+        for (std::size_t next = 0; next < order.size(); ++next) {
+            const std::uint32_t node = order[next];
+            for (std::uint32_t e = first_child[node]; e < first_child[node + 1]; ++e) {
+                const std::uint32_t child = children[e];
+                fail_[child] = node == 0 ? 0 : follow(fail_[node], label[child]);
+                order.push(child);
+            }
+        }
+        return true;
+    }
+
+    // The longest key prefix that the text read so far, then c, ends with,
+    // by the trie's edges and the failure links.
+    std::uint32_t follow(std::uint32_t state, byte c) const {
         for (;;) {
             const std::uint32_t next = trie_.child(state, c);
             if (next != kNone)
@@ -178,11 +188,66 @@ template <class Fold> class Automaton {
         }
     }
 
+    // The shallowest nodes, the root first, get a row of the whole
+    // transition function, over classes of bytes (those on no edge share
+    // one), so that most steps are two loads instead of a chain of edge
+    // lookups. Rows are given while they take at most a few cells per node.
+    bool dense_rows(const Buffer<std::uint32_t> &order, const Buffer<byte> &label) {
+        const std::uint32_t n = trie_.nodes();
+        byte representative[257] = {};
+        std::uint16_t class_of_folded[256] = {};
+        classes_count_ = 1; // class 0: bytes on no edge
+        for (std::uint32_t node = 1; node < n; ++node) {
+            const byte c = label[node];
+            if (class_of_folded[c] == 0) {
+                class_of_folded[c] = static_cast<std::uint16_t>(classes_count_);
+                representative[classes_count_++] = c;
+            }
+        }
+        for (unsigned c = 0; c < 256; ++c)
+            classes_[c] = class_of_folded[Fold::fold(static_cast<byte>(c))];
+        const std::size_t budget = 64 * std::size_t{n} + 8192;
+        std::size_t rows = budget / classes_count_;
+        rows = rows < n ? rows : n;
+        if (!row_.assign(n, kNone) || !dense_.assign(rows * classes_count_, 0))
+            return false;
+        for (std::uint32_t r = 0; r < rows; ++r) {
+            const std::uint32_t node = order[r];
+            row_[node] = r;
+            std::uint32_t *cells = dense_.data() + std::size_t{r} * classes_count_;
+            for (std::uint32_t k = 1; k < classes_count_; ++k) {
+                const std::uint32_t child = trie_.child(node, representative[k]);
+                // The link is shallower, so its row is made already.
+                cells[k] = child != kNone ? child : (node == 0 ? 0 : dense_[row_[fail_[node]] * classes_count_ + k]);
+            }
+        }
+        return true;
+    }
+
+    // One step of the automaton: by a dense row where the state has one, or
+    // by the edges and links down to a state that has.
+    std::uint32_t step(std::uint32_t state, byte c) const {
+        for (;;) {
+            const std::uint32_t r = row_[state];
+            if (r != kNone)
+                return dense_[std::size_t{r} * classes_count_ + classes_[c]];
+            const std::uint32_t next = trie_.child(state, c);
+            if (next != kNone)
+                return next;
+            state = fail_[state];
+        }
+    }
+
     Trie<Fold> trie_;
     Buffer<std::uint32_t> fail_;
     Buffer<std::uint32_t> output_; // the nearest key end on the failure chain
+    Buffer<std::uint32_t> emit_;   // the node itself if it ends a key, else output_
     Buffer<std::uint32_t> rank_;   // of a node that ends a key
     std::uint32_t keys_ = 0;
+    std::uint16_t classes_[256] = {};
+    std::uint32_t classes_count_ = 1;
+    Buffer<std::uint32_t> row_; // a node's dense row, if it has one
+    Buffer<std::uint32_t> dense_;
 };
 
 } // namespace strmatch_detail
