@@ -114,8 +114,12 @@ template <class Fold> class Automaton {
             const std::uint32_t link = fail_[node];
             output_[node] = ends_key(link) ? link : output_[link];
         }
-        for (std::uint32_t node = 0; node < n; ++node) {
+        if (!code_.assign(n, 0) || !node_at_.append(order.data(), n))
+            return false;
+        for (std::uint32_t place = 0; place < n; ++place) {
+            const std::uint32_t node = order[place];
             emit_[node] = ends_key(node) ? node : output_[node];
+            code_[node] = place | (emit_[node] != kNone ? kEmits : 0);
             if (ends_key(node))
                 rank_[node] = keys_++;
         }
@@ -132,15 +136,25 @@ template <class Fold> class Automaton {
     template <class Visit> void scan(const byte *s, std::size_t n, Visit &&visit) const {
         if (trie_.empty())
             return;
-        std::uint32_t state = 0;
+        std::uint32_t code = 0;
         for (std::size_t i = 0; i < n; ++i) {
-            state = step(state, s[i]);
-            for (std::uint32_t k = emit_[state]; k != kNone; k = output_[k])
+            code = step(code & kPlace, s[i]);
+            if ((code & kEmits) == 0)
+                continue;
+            for (std::uint32_t k = emit_[node_at_[code & kPlace]]; k != kNone; k = output_[k])
                 visit(rank_[k], trie_.patterns_at(k));
         }
     }
 
   private:
+    // A state is named by its node's place in breadth-first order, the root
+    // 0, with a flag for the states where a key ends: the shallow states,
+    // which most steps stay among, have the first places and the dense rows,
+    // so that a step there is one load, and the flag tells without another
+    // whether anything ends.
+    static constexpr std::uint32_t kEmits = 0x80000000u;
+    static constexpr std::uint32_t kPlace = ~kEmits;
+
     bool ends_key(std::uint32_t node) const {
         const IdRange r = trie_.patterns_at(node);
         return r.begin != r.end;
@@ -190,7 +204,7 @@ template <class Fold> class Automaton {
 
     // The shallowest nodes, the root first, get a row of the whole
     // transition function, over classes of bytes (those on no edge share
-    // one), so that most steps are two loads instead of a chain of edge
+    // one), so that most steps are one load instead of a chain of edge
     // lookups. Rows are given while they take at most a few cells per node.
     bool dense_rows(const Buffer<std::uint32_t> &order, const Buffer<byte> &label) {
         const std::uint32_t n = trie_.nodes();
@@ -209,16 +223,17 @@ template <class Fold> class Automaton {
         const std::size_t budget = 64 * std::size_t{n} + 8192;
         std::size_t rows = budget / classes_count_;
         rows = rows < n ? rows : n;
-        if (!row_.assign(n, kNone) || !dense_.assign(rows * classes_count_, 0))
+        if (!dense_.assign(rows * classes_count_, 0))
             return false;
+        rows_ = static_cast<std::uint32_t>(rows);
         for (std::uint32_t r = 0; r < rows; ++r) {
             const std::uint32_t node = order[r];
-            row_[node] = r;
             std::uint32_t *cells = dense_.data() + std::size_t{r} * classes_count_;
             for (std::uint32_t k = 1; k < classes_count_; ++k) {
                 const std::uint32_t child = trie_.child(node, representative[k]);
                 // The link is shallower, so its row is made already.
-                cells[k] = child != kNone ? child : (node == 0 ? 0 : dense_[row_[fail_[node]] * classes_count_ + k]);
+                const std::size_t link_row = code_[fail_[node]] & kPlace;
+                cells[k] = child != kNone ? code_[child] : (node == 0 ? 0 : dense_[link_row * classes_count_ + k]);
             }
         }
         return true;
@@ -226,15 +241,15 @@ template <class Fold> class Automaton {
 
     // One step of the automaton: by a dense row where the state has one, or
     // by the edges and links down to a state that has.
-    std::uint32_t step(std::uint32_t state, byte c) const {
+    std::uint32_t step(std::uint32_t place, byte c) const {
         for (;;) {
-            const std::uint32_t r = row_[state];
-            if (r != kNone)
-                return dense_[std::size_t{r} * classes_count_ + classes_[c]];
-            const std::uint32_t next = trie_.child(state, c);
+            if (place < rows_)
+                return dense_[std::size_t{place} * classes_count_ + classes_[c]];
+            const std::uint32_t node = node_at_[place];
+            const std::uint32_t next = trie_.child(node, c);
             if (next != kNone)
-                return next;
-            state = fail_[state];
+                return code_[next];
+            place = code_[fail_[node]] & kPlace;
         }
     }
 
@@ -246,8 +261,10 @@ template <class Fold> class Automaton {
     std::uint32_t keys_ = 0;
     std::uint16_t classes_[256] = {};
     std::uint32_t classes_count_ = 1;
-    Buffer<std::uint32_t> row_; // a node's dense row, if it has one
-    Buffer<std::uint32_t> dense_;
+    Buffer<std::uint32_t> code_;    // of each node: its place and flag
+    Buffer<std::uint32_t> node_at_; // of each place
+    std::uint32_t rows_ = 0;        // the places below have a dense row
+    Buffer<std::uint32_t> dense_;   // codes
 };
 
 } // namespace strmatch_detail
