@@ -156,6 +156,7 @@ class EdgeMap {
   public:
     static constexpr std::uint32_t kNone = 0xffffffffu;
 
+    // The child's value as inserted (or as changed by update), kNone if none.
     std::uint32_t find(std::uint32_t node, byte c) const {
         if (slots_.empty())
             return kNone;
@@ -164,6 +165,13 @@ class EdgeMap {
             if (slots_[slot].key == key)
                 return slots_[slot].child;
         return kNone;
+    }
+
+    // Replaces every child value v with change(v).
+    template <class Change> void update(Change &&change) {
+        for (Slot &slot : slots_)
+            if (slot.key != kFree)
+                slot.child = change(slot.child);
     }
 
     // Adds the edge, which must not be there yet. False when out of memory.
@@ -192,7 +200,11 @@ class EdgeMap {
     static constexpr std::uint64_t kFree = ~std::uint64_t{0};
 
     static std::uint64_t edge_key(std::uint32_t node, byte c) { return (std::uint64_t{node} << 8) | c; }
-    std::size_t slot_of(std::uint64_t key) const { return mix_bits(key) & mask_; }
+    // One multiply: the high bits of the product depend on every bit of the
+    // key, and the table takes those.
+    std::size_t slot_of(std::uint64_t key) const {
+        return static_cast<std::size_t>((key * 0x9e3779b97f4a7c15ULL) >> shift_);
+    }
 
     void place(const Slot &s) {
         std::size_t slot = slot_of(s.key);
@@ -207,6 +219,9 @@ class EdgeMap {
         if (old.size() != slots_.size() || !slots_.assign(table_size(count_ + 1) * 2, Slot{kFree, 0}))
             return false;
         mask_ = slots_.size() - 1;
+        shift_ = 64;
+        for (std::size_t size = slots_.size(); size > 1; size /= 2)
+            --shift_;
         for (const Slot &s : old)
             if (s.key != kFree)
                 place(s);
@@ -215,6 +230,7 @@ class EdgeMap {
 
     Buffer<Slot> slots_;
     std::size_t mask_ = 0;
+    unsigned shift_ = 64;
     std::size_t count_ = 0;
 };
 

@@ -22,7 +22,7 @@ template <class Fold> class Trie {
         std::uint32_t node = 0;
         for (std::size_t i = 0; i < n; ++i) {
             const byte c = Fold::fold(backwards ? k[n - 1 - i] : k[i]);
-            std::uint32_t child = edges_.find(node, c);
+            std::uint32_t child = edges_.find(node, c); // no flags before build
             if (child == EdgeMap::kNone) {
                 child = nodes_;
                 if (!edges_.insert(node, c, child))
@@ -47,6 +47,13 @@ template <class Fold> class Trie {
         }
         for (std::uint32_t i = 0; i < nodes_; ++i)
             first_[i + 1] += first_[i];
+        edges_.update([&](std::uint32_t child) { return child | (first_[child] != first_[child + 1] ? kEnds : 0); });
+        if (entries_.empty())
+            return true;
+        if (!root_.assign(256, EdgeMap::kNone))
+            return false;
+        for (unsigned c = 0; c < 256; ++c)
+            root_[c] = edges_.find(0, Fold::fold(static_cast<byte>(c)));
         return true;
     }
 
@@ -54,28 +61,38 @@ template <class Fold> class Trie {
     std::uint32_t nodes() const { return nodes_; }
     const std::uint32_t *ids() const { return ids_.data(); }
     IdRange patterns_at(std::uint32_t node) const { return {first_[node], first_[node + 1]}; }
-    std::uint32_t child(std::uint32_t node, byte c) const { return edges_.find(node, Fold::fold(c)); }
-    const EdgeMap &edges() const { return edges_; }
+    std::uint32_t child(std::uint32_t node, byte c) const {
+        const std::uint32_t found = edges_.find(node, Fold::fold(c));
+        return found == EdgeMap::kNone ? found : found & ~kEnds;
+    }
+
+    // Every edge once: visit(parent, byte, child).
+    template <class Visit> void for_each_edge(Visit &&visit) const {
+        edges_.for_each([&](std::uint32_t parent, byte c, std::uint32_t child) { visit(parent, c, child & ~kEnds); });
+    }
+    std::size_t edge_count() const { return edges_.size(); }
 
     // visit(range) for every key that s[0, n) starts with (ends with, walked
     // backwards), shortest first.
     template <class Visit> void walk(const byte *s, std::size_t n, bool backwards, Visit &&visit) const {
-        if (entries_.empty())
+        if (entries_.empty() || n == 0)
             return;
-        std::uint32_t node = 0;
-        for (std::size_t i = 0;; ++i) {
-            const IdRange here = patterns_at(node);
-            if (here.begin != here.end)
-                visit(here);
+        std::uint32_t edge = root_[backwards ? s[n - 1] : s[0]]; // keys are never empty
+        for (std::size_t i = 1; edge != EdgeMap::kNone; ++i) {
+            const std::uint32_t node = edge & ~kEnds;
+            if ((edge & kEnds) != 0)
+                visit(patterns_at(node));
             if (i == n)
                 return;
-            node = child(node, backwards ? s[n - 1 - i] : s[i]);
-            if (node == EdgeMap::kNone)
-                return;
+            edge = edges_.find(node, Fold::fold(backwards ? s[n - 1 - i] : s[i]));
         }
     }
 
   private:
+    // The flag on an edge whose child ends a key, so that a walk reads a
+    // node's patterns only where it has some.
+    static constexpr std::uint32_t kEnds = 0x80000000u;
+
     struct Entry {
         std::uint32_t node;
         std::uint32_t pattern;
@@ -86,6 +103,7 @@ template <class Fold> class Trie {
     Buffer<Entry> entries_;
     Buffer<std::uint32_t> first_; // patterns of node i: ids_[first_[i], first_[i + 1])
     Buffer<std::uint32_t> ids_;
+    Buffer<std::uint32_t> root_; // the edges out of the root, by byte, with their flags
 };
 
 template <class Fold> class Automaton {
@@ -165,15 +183,15 @@ template <class Fold> class Automaton {
     bool breadth_first(Buffer<std::uint32_t> &order, Buffer<byte> &label) {
         const std::uint32_t n = trie_.nodes();
         Buffer<std::uint32_t> first_child, children, filled;
-        if (!first_child.assign(std::size_t{n} + 1, 0) || !children.assign(trie_.edges().size(), 0) ||
+        if (!first_child.assign(std::size_t{n} + 1, 0) || !children.assign(trie_.edge_count(), 0) ||
             !label.assign(n, 0) || !order.reserve(n))
             return false;
-        trie_.edges().for_each([&](std::uint32_t parent, byte, std::uint32_t) { ++first_child[parent + 1]; });
+        trie_.for_each_edge([&](std::uint32_t parent, byte, std::uint32_t) { ++first_child[parent + 1]; });
         for (std::uint32_t i = 0; i < n; ++i)
             first_child[i + 1] += first_child[i];
         if (!filled.append(first_child.data(), n))
             return false;
-        trie_.edges().for_each([&](std::uint32_t parent, byte c, std::uint32_t child) {
+        trie_.for_each_edge([&](std::uint32_t parent, byte c, std::uint32_t child) {
             children[filled[parent]++] = child;
             label[child] = c;
         });
