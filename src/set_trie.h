@@ -238,7 +238,7 @@ template <class Fold> class Automaton {
         }
         for (unsigned c = 0; c < 256; ++c)
             classes_[c] = class_of_folded[Fold::fold(static_cast<byte>(c))];
-        const std::size_t budget = 64 * std::size_t{n} + 8192;
+        const std::size_t budget = 16 * std::size_t{n} + 8192;
         std::size_t rows = budget / classes_count_;
         rows = rows < n ? rows : n;
         if (!dense_.assign(rows * classes_count_, 0))
