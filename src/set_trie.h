@@ -154,14 +154,10 @@ template <class Fold> class Automaton {
     template <class Visit> void scan(const byte *s, std::size_t n, Visit &&visit) const {
         if (trie_.empty())
             return;
-        std::uint32_t code = 0;
-        for (std::size_t i = 0; i < n; ++i) {
-            code = step(code & kPlace, s[i]);
-            if ((code & kEmits) == 0)
-                continue;
-            for (std::uint32_t k = emit_[node_at_[code & kPlace]]; k != kNone; k = output_[k])
-                visit(rank_[k], trie_.patterns_at(k));
-        }
+        if (!narrow_.empty())
+            scan_cells(narrow_, s, n, visit);
+        else
+            scan_cells(dense_, s, n, visit);
     }
 
   private:
@@ -172,6 +168,27 @@ template <class Fold> class Automaton {
     // whether anything ends.
     static constexpr std::uint32_t kEmits = 0x80000000u;
     static constexpr std::uint32_t kPlace = ~kEmits;
+
+    // A dense cell holds a code in the cell's width: the flag in its top
+    // bit. Most automata have fewer than 2^15 states, and their cells are
+    // kept in 16 bits, so that twice as many rows stay in the nearest cache.
+    template <class Cell> static constexpr Cell kCellEmits = static_cast<Cell>(Cell{1} << (8 * sizeof(Cell) - 1));
+    template <class Cell> static Cell cell_of(std::uint32_t code) {
+        return static_cast<Cell>((code & kPlace) | ((code & kEmits) != 0 ? kCellEmits<Cell> : 0));
+    }
+
+    template <class Cell, class Visit>
+    void scan_cells(const Buffer<Cell> &cells, const byte *s, std::size_t n, Visit &visit) const {
+        Cell code = 0;
+        for (std::size_t i = 0; i < n; ++i) {
+            code = step(cells, static_cast<std::uint32_t>(code & ~kCellEmits<Cell>), s[i]);
+            if ((code & kCellEmits<Cell>) == 0)
+                continue;
+            const std::uint32_t place = static_cast<std::uint32_t>(code & ~kCellEmits<Cell>);
+            for (std::uint32_t k = emit_[node_at_[place]]; k != kNone; k = output_[k])
+                visit(rank_[k], trie_.patterns_at(k));
+        }
+    }
 
     bool ends_key(std::uint32_t node) const {
         const IdRange r = trie_.patterns_at(node);
@@ -246,7 +263,7 @@ template <class Fold> class Automaton {
         rows_ = static_cast<std::uint32_t>(rows);
         for (std::uint32_t r = 0; r < rows; ++r) {
             const std::uint32_t node = order[r];
-            std::uint32_t *cells = dense_.data() + std::size_t{r} * classes_count_;
+            std::uint32_t *cells = dense_.data() + std::size_t{r} * classes_count_; // codes
             for (std::uint32_t k = 1; k < classes_count_; ++k) {
                 const std::uint32_t child = trie_.child(node, representative[k]);
                 // The link is shallower, so its row is made already.
@@ -254,19 +271,26 @@ template <class Fold> class Automaton {
                 cells[k] = child != kNone ? code_[child] : (node == 0 ? 0 : dense_[link_row * classes_count_ + k]);
             }
         }
+        if (n >= 0x8000)
+            return true;
+        if (!narrow_.assign(dense_.size(), 0))
+            return false;
+        for (std::size_t i = 0; i < dense_.size(); ++i)
+            narrow_[i] = cell_of<std::uint16_t>(dense_[i]);
+        dense_.release();
         return true;
     }
 
     // One step of the automaton: by a dense row where the state has one, or
     // by the edges and links down to a state that has.
-    std::uint32_t step(std::uint32_t place, byte c) const {
+    template <class Cell> Cell step(const Buffer<Cell> &cells, std::uint32_t place, byte c) const {
         for (;;) {
             if (place < rows_)
-                return dense_[std::size_t{place} * classes_count_ + classes_[c]];
+                return cells[std::size_t{place} * classes_count_ + classes_[c]];
             const std::uint32_t node = node_at_[place];
             const std::uint32_t next = trie_.child(node, c);
             if (next != kNone)
-                return code_[next];
+                return cell_of<Cell>(code_[next]);
             place = code_[fail_[node]] & kPlace;
         }
     }
@@ -282,7 +306,8 @@ template <class Fold> class Automaton {
     Buffer<std::uint32_t> code_;    // of each node: its place and flag
     Buffer<std::uint32_t> node_at_; // of each place
     std::uint32_t rows_ = 0;        // the places below have a dense row
-    Buffer<std::uint32_t> dense_;   // codes
+    Buffer<std::uint32_t> dense_;   // cells of 32 bits, or
+    Buffer<std::uint16_t> narrow_;  // of 16, if every place fits
 };
 
 } // namespace strmatch_detail

@@ -305,6 +305,25 @@ TEST(SetLookups, ManyWordsCountEachPatternOnce) {
     expect_same_answers(patterns, {"w1_w1_", "w4999_w4999_w1_", "w2048_w0_w2048_w4095_", "w4096_", "none"});
 }
 
+// Over 2^15 automaton states, where the dense cells take 32 bits instead
+// of 16; the subjects hold words whole, in part and across each other.
+TEST(SetLookups, ALargeAutomatonMatchesAsASmallOne) {
+    std::mt19937 rng(3);
+    std::vector<Pattern> patterns;
+    std::vector<std::string> subjects{"", "a"};
+    for (int i = 0; i < 3000; ++i) {
+        std::string word(14, 'a');
+        for (char &c : word)
+            c = static_cast<char>('a' + rng() % 26);
+        patterns.push_back({"*" + word + "*", 0});
+        if (i % 300 == 0)
+            subjects.push_back("x" + word + word.substr(0, 7) + "y");
+        if (i % 300 == 1)
+            subjects.back() += word.substr(3);
+    }
+    expect_same_answers(patterns, subjects);
+}
+
 // ---------------------------------------------------------- random sets
 
 std::string random_string(std::mt19937 &rng, const char *alphabet, std::size_t max_len) {
