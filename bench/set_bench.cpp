@@ -236,15 +236,12 @@ void register_mix(const Mix &mix, std::size_t n) {
             state, [&](const std::string &s) { return strmatch_set_matches(set->set, s.data(), s.size(), found, 16); },
             loop_matches);
     });
-    benchmark::RegisterBenchmark((prefix + "loop_first" + count).c_str(), [=](benchmark::State &state) {
-        time_answers(state, loop_first, loop_first);
-    });
-    benchmark::RegisterBenchmark((prefix + "loop_last" + count).c_str(), [=](benchmark::State &state) {
-        time_answers(state, loop_last, loop_last);
-    });
-    benchmark::RegisterBenchmark((prefix + "loop_matches" + count).c_str(), [=](benchmark::State &state) {
-        time_answers(state, loop_matches, loop_matches);
-    });
+    benchmark::RegisterBenchmark((prefix + "loop_first" + count).c_str(),
+                                 [=](benchmark::State &state) { time_answers(state, loop_first, loop_first); });
+    benchmark::RegisterBenchmark((prefix + "loop_last" + count).c_str(),
+                                 [=](benchmark::State &state) { time_answers(state, loop_last, loop_last); });
+    benchmark::RegisterBenchmark((prefix + "loop_matches" + count).c_str(),
+                                 [=](benchmark::State &state) { time_answers(state, loop_matches, loop_matches); });
 #if STRMATCH_HAVE_RE2
     benchmark::RegisterBenchmark((prefix + "re2_set" + count).c_str(), [=](benchmark::State &state) {
         const std::unique_ptr<RE2::Set> re2 = re2_set(*patterns);
@@ -259,7 +256,8 @@ void register_mix(const Mix &mix, std::size_t n) {
                 return;
             }
         }
-        time_answers(state, [&](const std::string &s) { return re2_first(*re2, s, found); }, loop_first);
+        time_answers(
+            state, [&](const std::string &s) { return re2_first(*re2, s, found); }, loop_first);
     });
 #endif
     benchmark::RegisterBenchmark((prefix + "build" + count).c_str(), [=](benchmark::State &state) {
