@@ -53,6 +53,12 @@ template <class Fold> struct Lookups {
         return false; // filed by the set itself
     }
 
+    // Whether any pattern is filed here: a set of general patterns alone
+    // then pays nothing for the lookups it does not use.
+    bool used() const {
+        return !literals.empty() || !extensions.empty() || !prefixes.empty() || !suffixes.empty() || !words.empty();
+    }
+
     bool build() {
         const bool built = literals.build(literal_items) && extensions.build(extension_items) && prefixes.build() &&
                            suffixes.build() && words.build();
@@ -71,6 +77,8 @@ struct Built {
     Buffer<std::size_t> lengths;      // of the star-free patterns filed by length, ascending
     Buffer<std::uint32_t> length_ids; // their indices, ascending within a length
     Buffer<std::uint32_t> general;    // ascending
+    bool exact_used = false;
+    bool folded_used = false;
 };
 
 } // namespace strmatch_detail
@@ -143,7 +151,11 @@ bool fill(Built &b, const strmatch_set &set) {
         b.lengths.push(e.len);
         b.length_ids.push(e.id);
     }
-    return b.exact.build() && b.folded.build();
+    if (!b.exact.build() || !b.folded.build())
+        return false;
+    b.exact_used = b.exact.used();
+    b.folded_used = b.folded.used();
+    return true;
 }
 
 // ------------------------------------------------------------- lookups
@@ -213,10 +225,16 @@ template <class Visitor> void look_up_length(const Built &b, std::size_t n, Visi
 // their best bound before the longest list.
 template <class Visitor> void candidates(const Built &b, const char *subject, std::size_t n, Visitor &v) {
     const byte *s = sized_bytes(subject);
-    look_up(b.exact, s, n, v);
-    look_up(b.folded, s, n, v);
+    if (b.exact_used)
+        look_up(b.exact, s, n, v);
+    if (b.folded_used)
+        look_up(b.folded, s, n, v);
     look_up_length(b, n, v);
-    v.range(b.general.data(), IdRange{0, static_cast<std::uint32_t>(b.general.size())});
+    const auto general = static_cast<std::uint32_t>(b.general.size());
+    if (general == b.compiled.size())
+        v.every(general); // every pattern is general: the loop itself, without the list
+    else
+        v.range(b.general.data(), IdRange{0, general});
 }
 
 constexpr std::uint32_t kNoMatch = 0xffffffffu;
@@ -232,6 +250,15 @@ struct First {
         for (std::uint32_t i = r.begin; i < r.end && ids[i] < best; ++i) {
             if (matches(b, ids[i], s, n)) {
                 best = ids[i];
+                return;
+            }
+        }
+    }
+
+    void every(std::uint32_t count) {
+        for (std::uint32_t id = 0; id < count && id < best; ++id) {
+            if (matches(b, id, s, n)) {
+                best = id;
                 return;
             }
         }
@@ -253,10 +280,23 @@ struct Last {
             }
         }
     }
+
+    void every(std::uint32_t count) {
+        for (std::uint32_t id = count; id > 0 && (best == kNoMatch || id - 1 > best); --id) {
+            if (matches(b, id - 1, s, n)) {
+                best = id - 1;
+                return;
+            }
+        }
+    }
 };
 
 // Counts every match and keeps the lowest `capacity` indices in the
-// caller's array, as a max-heap while counting and sorted at the end.
+// caller's array. Matches mostly come in increasing order (each lookup's
+// ranges are ascending, and the general patterns are the longest of them),
+// so the array stays sorted, each match appended, until one comes out of
+// order; from then on it is a max-heap, sorted at the end, so that any
+// order costs O(log capacity) per match.
 struct All {
     static constexpr bool kCountsEachOnce = true;
     const Built &b;
@@ -266,6 +306,7 @@ struct All {
     std::size_t capacity;
     std::size_t count = 0;
     std::size_t held = 0;
+    bool heap = false;
 
     void range(const std::uint32_t *ids, IdRange r) {
         for (std::uint32_t i = r.begin; i < r.end; ++i)
@@ -273,8 +314,23 @@ struct All {
                 keep(static_cast<int>(ids[i]));
     }
 
+    void every(std::uint32_t count) {
+        for (std::uint32_t id = 0; id < count; ++id)
+            if (matches(b, id, s, n))
+                keep(static_cast<int>(id));
+    }
+
     void keep(int id) {
         ++count;
+        if (!heap) {
+            if (held == 0 || id > out[held - 1]) {
+                if (held < capacity) // else it is above every index kept
+                    out[held++] = id;
+                return;
+            }
+            std::make_heap(out, out + held);
+            heap = true;
+        }
         if (held < capacity) {
             out[held++] = id;
             std::push_heap(out, out + held);
@@ -285,7 +341,10 @@ struct All {
         }
     }
 
-    void finish() { std::sort_heap(out, out + held); }
+    void finish() {
+        if (heap)
+            std::sort_heap(out, out + held);
+    }
 };
 
 int as_index(std::uint32_t id) { return id == kNoMatch ? -1 : static_cast<int>(id); }

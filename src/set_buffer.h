@@ -36,11 +36,12 @@ template <class T> class Buffer {
     bool reserve(std::size_t wanted) {
         if (wanted <= capacity_)
             return true;
+        constexpr std::size_t kMost = static_cast<std::size_t>(-1) / sizeof(T) / 2;
+        if (wanted > kMost)
+            return false;
         std::size_t capacity = capacity_ < 8 ? 8 : capacity_;
         while (capacity < wanted)
             capacity *= 2;
-        if (capacity > static_cast<std::size_t>(-1) / sizeof(T))
-            return false;
         void *grown = std::realloc(data_, capacity * sizeof(T));
         if (grown == nullptr)
             return false;

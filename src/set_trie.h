@@ -24,6 +24,8 @@ template <class Fold> class Trie {
             const byte c = Fold::fold(backwards ? k[n - 1 - i] : k[i]);
             std::uint32_t child = edges_.find(node, c); // no flags before build
             if (child == EdgeMap::kNone) {
+                if (nodes_ >= kMostNodes)
+                    return false; // as out of memory: the top bit of a node's number is a flag
                 child = nodes_;
                 if (!edges_.insert(node, c, child))
                     return false;
@@ -92,6 +94,7 @@ template <class Fold> class Trie {
     // The flag on an edge whose child ends a key, so that a walk reads a
     // node's patterns only where it has some.
     static constexpr std::uint32_t kEnds = 0x80000000u;
+    static constexpr std::uint32_t kMostNodes = kEnds - 1;
 
     struct Entry {
         std::uint32_t node;
