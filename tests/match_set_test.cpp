@@ -17,6 +17,7 @@
 #include <functional>
 #include <random>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -322,6 +323,35 @@ TEST(SetLookups, ALargeAutomatonMatchesAsASmallOne) {
             subjects.back() += word.substr(3);
     }
     expect_same_answers(patterns, subjects);
+}
+
+// A built set is only read while matching: threads that share one get the
+// answers that one thread gets.
+TEST(SetThreads, ManyThreadsMatchAgainstOneSet) {
+    std::vector<Pattern> patterns{{"*.c", 0},      {"SRC/*", kIcase}, {"*test*", 0},
+                                  {"Makefile", 0}, {"??*", 0},        {"*_test.c", 0}};
+    const Set set(patterns);
+    const Loop loop(patterns);
+    const std::vector<std::string> names{"src/a.c", "a_test.c", "Makefile", "x", "SRC/test", ""};
+    std::vector<std::thread> threads;
+    std::vector<int> wrong(8, 0);
+    for (std::size_t t = 0; t < wrong.size(); ++t) {
+        threads.emplace_back([&, t] {
+            for (int round = 0; round < 2000; ++round) {
+                const std::string &name = names[(t + static_cast<std::size_t>(round)) % names.size()];
+                const std::vector<int> want = loop.matches(name);
+                int got[8];
+                const std::size_t count = strmatch_set_matches(set.get(), name.data(), name.size(), got, 8);
+                const bool same =
+                    count == want.size() && std::equal(want.begin(), want.end(), got) &&
+                    strmatch_set_first(set.get(), name.data(), name.size()) == (want.empty() ? -1 : want.front());
+                wrong[t] += same ? 0 : 1;
+            }
+        });
+    }
+    for (std::thread &t : threads)
+        t.join();
+    EXPECT_EQ(wrong, std::vector<int>(wrong.size(), 0));
 }
 
 // ---------------------------------------------------------- random sets
