@@ -28,7 +28,7 @@ same "$("$prefix/bin/strmatch" abc 'A*')" $'strmatch:0\nstrmatchi:1' "installed 
 for page in man1/strmatch.1.gz man3/strmatch.3.gz; do
     [ -f "$prefix/share/man/$page" ] || fail "man page $page not installed"
 done
-for header in match.h match.hpp; do
+for header in match.h match.hpp match_set.h match_set.hpp; do
     [ -f "$prefix/include/strmatch/$header" ] || fail "header not installed as strmatch/$header"
 done
 
@@ -43,6 +43,9 @@ flags=$(PKG_CONFIG_PATH=$(dirname "$pc") pkg-config --cflags --libs strmatch)
 # shellcheck disable=SC2086 # the flags are words
 cc -std=c99 -Wall -Wextra -Wpedantic -Werror "$here/consumer.c" $flags -o "$work/c_consumer"
 same "$("$work/c_consumer")" "$expected" "C consumer (pkg-config)"
+# shellcheck disable=SC2086 # the flags are words
+cc -std=c99 -Wall -Wextra -Wpedantic -Werror "$here/set_consumer.c" $flags -o "$work/set_consumer"
+same "$("$work/set_consumer")" "2 0 -1" "C pattern set consumer (pkg-config)"
 
 cmake -S "$here/cxx" -B "$work/cxx" -DCMAKE_PREFIX_PATH="$prefix" >/dev/null
 cmake --build "$work/cxx" >/dev/null
