@@ -4,6 +4,18 @@
 #ifndef STRMATCH_MATCH_SET_HPP
 #define STRMATCH_MATCH_SET_HPP
 
+// As <strmatch/match.hpp>: one clear error before C++17.
+#if defined(_MSVC_LANG) && _MSVC_LANG > __cplusplus
+#define STRMATCH_SET_CPLUSPLUS _MSVC_LANG
+#else
+#define STRMATCH_SET_CPLUSPLUS __cplusplus
+#endif
+#if STRMATCH_SET_CPLUSPLUS < 201703L
+#undef STRMATCH_SET_CPLUSPLUS
+#error "<strmatch/match_set.hpp> needs C++17 (std::string_view); C and older C++ use <strmatch/match_set.h>"
+#else
+#undef STRMATCH_SET_CPLUSPLUS
+
 #include "match_set.h"
 
 #include <memory>
@@ -72,4 +84,5 @@ class pattern_set {
 
 } // namespace wildcard
 
+#endif // C++17
 #endif
