@@ -203,6 +203,11 @@ void look_up_words(const Automaton<Fold> &words, const byte *s, std::size_t n, V
     }
 }
 
+// A literal matches only a subject equal to it; a pattern filed by its head
+// (or tail) only subjects that start (or end) with it, or with the part of
+// it that was kept as the key, and the walks hand out every key the subject
+// starts or ends with; one filed by a word only subjects that hold the word,
+// and the automaton finds every word a subject holds.
 template <class Fold, class Visitor> void look_up(const Lookups<Fold> &l, const byte *s, std::size_t n, Visitor &v) {
     v.range(l.literals.ids(), l.literals.find(s, n));
     look_up_extension(l.extensions, s, n, v);
