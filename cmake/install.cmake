@@ -25,6 +25,8 @@ endif()
 install(FILES ${PROJECT_SOURCE_DIR}/src/match.h ${PROJECT_SOURCE_DIR}/src/match.hpp
   ${PROJECT_SOURCE_DIR}/src/fnmatch_compat.h
   DESTINATION ${CMAKE_INSTALL_INCLUDEDIR}/strmatch COMPONENT dev)
+install(FILES ${PROJECT_SOURCE_DIR}/src/match_set.h ${PROJECT_SOURCE_DIR}/src/match_set.hpp
+  DESTINATION ${CMAKE_INSTALL_INCLUDEDIR}/strmatch COMPONENT dev)
 
 install(EXPORT strmatchTargets NAMESPACE strmatch:: DESTINATION ${STRMATCH_CMAKE_DIR} COMPONENT dev)
 configure_package_config_file(${CMAKE_CURRENT_LIST_DIR}/strmatchConfig.cmake.in

@@ -1,9 +1,9 @@
-// libFuzzer target. Each input is read two ways:
+// libFuzzer target. Each input is read in several ways:
 // - as a subject and a pattern separated by the first NUL byte (a second NUL
 //   ends the pattern), for the NUL-terminated functions;
 // - as a first byte that chooses where the rest splits into a subject and a
 //   pattern, both of which may hold NUL bytes, for the sized functions, the
-//   compiled form and the C++ interface.
+//   compiled form and the C++ interface;
 // - for the glob dialect, as a first byte of flags, then a pattern up to the
 //   first NUL and a subject up to the next: strmatch_fnmatch is checked
 //   against glibc's fnmatch (C locale) on every input (through the glob
@@ -11,6 +11,8 @@
 //   enough for it), the compiled form with the same flags against
 //   strmatch_fnmatch, and the compiled form's other flags (GLOBSTAR, CLASSES
 //   or ESCAPE off) against the glob reference.
+// - as lines, for a pattern set: the first line is the subject, every other
+//   a pattern, after a first byte that gives its flags.
 // Every other answer is checked against the table reference, which is exact
 // for any number of stars and takes lengths; the strings are exact-size heap
 // copies, so a read past a terminator or a length is reported.
@@ -21,6 +23,7 @@
 #include "heap_string.h"
 #include "match.h"
 #include "match.hpp"
+#include "match_set.h"
 #include "table_reference.h"
 
 #include <algorithm>
@@ -32,6 +35,7 @@
 #include <fnmatch.h>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace {
 
@@ -139,6 +143,61 @@ void check_dialect(std::string_view input) {
                 "strmatch_exec with GLOBSTAR, or CLASSES or ESCAPE off, differs from the glob reference");
 }
 
+// ------------------------------------------------------------ pattern sets
+//
+// A set's answers are those of the loop over its patterns compiled alone;
+// add takes exactly the flags that strmatch_compile takes. A flag byte with
+// its high bit clear gives STRMATCH_ICASE or nothing, so that most patterns
+// are accepted; with it set, any of the low seven bits.
+
+unsigned set_flags(unsigned char c) { return (c & 0x80) != 0 ? (c & 0x7fu) : (c & 1u); }
+
+void check_set(std::string_view input) {
+    constexpr std::size_t kMostPatterns = 64;
+    std::size_t end = input.find('\n');
+    const HeapBytes subject(input.substr(0, end));
+    strmatch_set *set = strmatch_set_new();
+    require(set != nullptr, "strmatch_set_new failed");
+    std::vector<std::string> patterns;
+    std::vector<unsigned> flags;
+    while (end != std::string_view::npos && patterns.size() < kMostPatterns) {
+        const std::size_t next = input.find('\n', end + 1);
+        std::string_view line = input.substr(end + 1, next == std::string_view::npos ? next : next - end - 1);
+        end = next;
+        const unsigned f = line.empty() ? 0 : set_flags(static_cast<unsigned char>(line[0]));
+        if (!line.empty())
+            line.remove_prefix(1);
+        const HeapBytes p(line);
+        strmatch_pattern probe;
+        const bool accepted = strmatch_compile(&probe, p.data(), p.size(), f) == 0;
+        const int index = strmatch_set_add(set, p.data(), p.size(), f);
+        require(index == (accepted ? static_cast<int>(patterns.size()) : -1), "strmatch_set_add gave a wrong index");
+        if (accepted) {
+            patterns.emplace_back(line);
+            flags.push_back(f);
+        }
+    }
+    require(strmatch_set_build(set) == 0, "strmatch_set_build failed");
+
+    std::vector<int> want;
+    for (std::size_t i = 0; i < patterns.size(); ++i) {
+        strmatch_pattern compiled;
+        strmatch_compile(&compiled, patterns[i].data(), patterns[i].size(), flags[i]);
+        if (strmatch_exec(&compiled, subject.data(), subject.size()) == 1)
+            want.push_back(static_cast<int>(i));
+    }
+    require(strmatch_set_first(set, subject.data(), subject.size()) == (want.empty() ? -1 : want.front()),
+            "strmatch_set_first differs from the loop");
+    require(strmatch_set_last(set, subject.data(), subject.size()) == (want.empty() ? -1 : want.back()),
+            "strmatch_set_last differs from the loop");
+    std::vector<int> got(want.size() / 2 + 1);
+    const std::size_t count = strmatch_set_matches(set, subject.data(), subject.size(), got.data(), got.size());
+    require(count == want.size(), "strmatch_set_matches counts differently from the loop");
+    for (std::size_t i = 0; i < got.size() && i < count; ++i)
+        require(got[i] == want[i], "strmatch_set_matches gives other indices than the loop");
+    strmatch_set_free(set);
+}
+
 } // namespace
 
 // glibc reads POSIXLY_CORRECT once; set, it would make '^' an ordinary byte.
@@ -153,5 +212,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     check_terminated(input);
     check_sized(input);
     check_dialect(input);
+    check_set(input);
     return 0;
 }
