@@ -204,7 +204,8 @@ def summary(medians, errors, out):
 
 def measured_sizes(medians):
     """The sizes of SIZES at which some adversarial workload was measured."""
-    found = {int(name.rsplit("/", 1)[1]) for name in medians if not name.startswith(("everyday/", "folded_everyday/"))}
+    found = {int(name.rsplit("/", 1)[1]) for name in medians
+             if not name.startswith(("everyday/", "folded_everyday/", "dialect_"))}
     return [n for n in SIZES if n in found]
 
 
@@ -305,11 +306,11 @@ DIALECT_EVERYDAY = [("c_or_h", "`*.[ch]`"), ("makefile", "`[Mm]akefile`"), ("dig
                     ("globstar_o", "`**/*.o`, GLOBSTAR")]
 DIALECT_MATCHERS = [("fnmatch", "glibc fnmatch"), ("strmatch_fnmatch", "strmatch_fnmatch"), ("compiled", "compiled")]
 DIALECT_SHAPES = [
-    ("stars_n4_b", "a^n vs *a*a...*b, n/4 stars"),
-    ("star_range_n8_digit", "a^n vs *[a-z]*[a-z]...*[0-9], n/8 brackets"),
+    ("stars_n4_b_star", "a^n vs *a*a...*b*, n/4 stars"),
+    ("star_range_n8_digit_star", "a^n vs *[a-z]*[a-z]...*[0-9]*, n/8 brackets"),
     ("star_bracket_40k_star", "a^n vs *[40,000 members]*"),
-    ("components_n2_pathname", "(a/)^(n/2) vs */*/.../b, PATHNAME"),
-    ("globstars_n16", "(a/)^(n/2) vs (**/)^(n/16) b, GLOBSTAR"),
+    ("components_n2_pathname", "(a/)^(n/2-1) b vs (*/)^(n/2) b, PATHNAME"),
+    ("globstars_n16", "(a/)^(n/2-1) b vs (**/)^(n/16) c/b, GLOBSTAR"),
 ]
 DIALECT_SIZES = (1024, 4096, 16384, 65536)
 
