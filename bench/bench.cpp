@@ -464,6 +464,13 @@ const std::vector<DialectShape> &dialect_shapes() {
              const std::string members = repeat("bcdefghijklmnopqrstuvwxyz0123456789", 40000 / 35 + 1).substr(0, 40000);
              return DialectInput{std::string(n, 'a'), "*[" + members + "]*", 0, kFnmatchDialect};
          }},
+        // *a*a...*b*a under PATHNAME on one long component: the stars stay in
+        // it, and each must not scan it again for its end
+        {"stars_n4_b_a_pathname",
+         [](std::size_t n) {
+             return DialectInput{std::string(n, 'a'), repeat("*a", n / 4 - 1) + "*b*a", FNM_PATHNAME,
+                                 kFnmatchDialect | STRMATCH_PATHNAME};
+         }},
         // n/2 components against a star for each and one more
         {"components_n2_pathname",
          [](std::size_t n) {

@@ -205,10 +205,11 @@ template <class Sink> class BracketReader {
     Sink &sink_;
 };
 
-// The members as a set of bytes.
+// The members as a set of bytes, written where the set is kept: built a
+// word at a time and read back a word at a time, never copied whole.
 class SetSink {
   public:
-    explicit SetSink(bool icase) : icase_(icase) {}
+    SetSink(ByteSet &set, bool icase) : set_(set), icase_(icase) { set_.clear(); }
     void raw(bracket_byte c) { set_.add(c); }
     // The bytes whose folded value is `c` (c is folded already).
     void folded(bracket_byte c) {
@@ -238,11 +239,10 @@ class SetSink {
             if (in_ascii_class(k, static_cast<bracket_byte>(b)))
                 set_.add(static_cast<bracket_byte>(b));
     }
-    ByteSet &set() { return set_; }
 
   private:
+    ByteSet &set_;
     bool icase_;
-    ByteSet set_{};
 };
 
 // Whether one subject byte is a member: for an expression met once, which
@@ -261,30 +261,62 @@ class ByteSink {
     bool found_ = false;
 };
 
-struct Bracket {
-    ByteSet set;              // the subject bytes that it matches
-    const bracket_byte *next; // where the pattern goes on after it
-    bool invalid;             // a malformed member: it matches nothing
-};
-
-// The bracket expression at `open` as the set of bytes that it matches.
-inline Bracket read_bracket(const bracket_byte *open, const bracket_byte *end, bool icase, bool escape) {
-    SetSink sink(icase);
+// The bracket expression at `open` as the set of bytes that it matches,
+// written into `set`.
+inline BracketShape read_bracket(ByteSet &set, const bracket_byte *open, const bracket_byte *end, bool icase,
+                                 bool escape) {
+    SetSink sink(set, icase);
     const BracketShape shape = BracketReader<SetSink>(open, end, icase, escape, sink).read();
-    Bracket b{ByteSet{}, shape.next, shape.invalid};
+    if (shape.ordinary || shape.invalid)
+        set.clear();
     if (shape.ordinary)
-        b.set.add('[');
-    else if (!shape.invalid) {
-        b.set = sink.set();
-        if (shape.negated)
-            b.set.invert();
+        set.add('[');
+    else if (shape.negated)
+        set.invert();
+    return shape;
+}
+
+// The common expressions, of plain bytes and ranges between them, tested
+// for one byte without the general reader: false in `handled` when one
+// holds a '[' or a backslash, which the general reader then takes.
+inline bool plain_bracket_takes(const bracket_byte *open, const bracket_byte *end, bool icase, bracket_byte b,
+                                BracketShape &shape, bool &handled) {
+    handled = false;
+    const bracket_byte *p = open + 1;
+    const bool negated = p != end && (*p == '!' || *p == '^');
+    if (negated)
+        ++p;
+    const bracket_byte fb = icase ? fold_lower(b) : b;
+    bool found = false;
+    for (bool first = true;; first = false) {
+        if (p == end || *p == '[' || *p == '\\')
+            return false;
+        if (*p == ']' && !first)
+            break;
+        const bracket_byte low = icase ? fold_lower(*p) : *p;
+        if (end - p > 2 && p[1] == '-' && p[2] != ']') {
+            if (p[2] == '[' || p[2] == '\\')
+                return false;
+            const bracket_byte high = icase ? fold_lower(p[2]) : p[2];
+            found = found || (low <= fb && fb <= high);
+            p += 3;
+        } else {
+            found = found || low == fb;
+            ++p;
+        }
     }
-    return b;
+    handled = true;
+    shape = BracketShape{p + 1, false, false, negated};
+    return found != negated;
 }
 
 // The same for one subject byte: whether it matches, and the shape.
 inline bool bracket_takes(const bracket_byte *open, const bracket_byte *end, bool icase, bool escape, bracket_byte b,
                           BracketShape &shape) {
+    bool handled;
+    const bool plain = plain_bracket_takes(open, end, icase, b, shape, handled);
+    if (handled)
+        return plain;
     ByteSink sink(b, icase);
     shape = BracketReader<ByteSink>(open, end, icase, escape, sink).read();
     if (shape.ordinary)

@@ -1,6 +1,6 @@
 // The compiled form of a dialect pattern, as strmatch_compile and
-// strmatch_exec reach it: kept in the caller's strmatch_pattern next to the
-// plain form's tag, referring to the caller's pattern bytes.
+// strmatch_exec reach it: kept inside the plain form's storage in the
+// caller's strmatch_pattern, referring to the caller's pattern bytes.
 #ifndef STRMATCH_DIALECT_H
 #define STRMATCH_DIALECT_H
 

@@ -47,27 +47,24 @@ inline bracket_byte dialect_fold(const Dialect &d, bracket_byte c) { return d.ic
 // '.' is not leading ("a\/?x" matches "a/.x" with PERIOD), and after a star
 // it is looked for only before the component's end, so that "*\/x" misses
 // "a/x". Here it is the '/' it stands for.
-inline Element read_element(const bracket_byte *p, const bracket_byte *end, const Dialect &d) {
-    Element e;
+inline void read_element_into(Element &e, const bracket_byte *p, const bracket_byte *end, const Dialect &d) {
     e.kind = ElementKind::Literal;
     e.literal = *p;
     e.next = p + 1;
     switch (*p) {
     case '*':
         e.kind = ElementKind::Star;
-        return e;
+        return;
     case '?':
         e.kind = ElementKind::Any;
-        return e;
+        return;
     case '[':
         if (d.classes) {
-            const Bracket b = read_bracket(p, end, d.icase, d.escape);
             e.kind = ElementKind::Set;
-            e.set = b.set;
+            e.next = read_bracket(e.set, p, end, d.icase, d.escape).next;
             if (d.pathname)
                 e.set.remove('/');
-            e.next = b.next;
-            return e;
+            return;
         }
         break;
     case '\\':
@@ -75,26 +72,30 @@ inline Element read_element(const bracket_byte *p, const bracket_byte *end, cons
             if (p + 1 == end) {
                 e.kind = ElementKind::Set; // empty: matches nothing
                 e.set = ByteSet{};
-                return e;
+                return;
             }
             // An escaped '/' separates components as '/' does.
             e.kind = d.pathname && p[1] == '/' ? ElementKind::Slash : ElementKind::Literal;
             e.literal = dialect_fold(d, p[1]);
             e.next = p + 2;
-            return e;
+            return;
         }
         break;
     case '/':
         if (d.pathname) {
             e.kind = ElementKind::Slash;
-            e.literal = '/';
-            return e;
+            return;
         }
         break;
     default:
         break;
     }
     e.literal = dialect_fold(d, *p);
+}
+
+inline Element read_element(const bracket_byte *p, const bracket_byte *end, const Dialect &d) {
+    Element e;
+    read_element_into(e, p, end, d);
     return e;
 }
 

@@ -20,8 +20,11 @@
 // successive places, each try costing at most its length, so the whole
 // match is O(n * k + m), k the longest piece (at most 64 elements: linear),
 // and O(n * m) at worst. The first kCachedElements elements of a piece are
-// kept read on the stack, so a bracket expression among them is turned into
-// its set once per search however many places are tried.
+// kept read on the stack (about 3 KiB), so a bracket expression among them
+// is turned into its set once per search however many places are tried; a
+// later one is read again at each place, within the O(n * m) bound. The
+// head, and a last piece, which has one place, are matched where they
+// stand, their bracket expressions tested for the one byte.
 #ifndef STRMATCH_DIALECT_FLAT_H
 #define STRMATCH_DIALECT_FLAT_H
 
@@ -37,14 +40,12 @@ class DialectPiece {
   public:
     DialectPiece(const bracket_byte *begin, const bracket_byte *end, const Dialect &d) : end_(end), d_(d) {
         const bracket_byte *p = begin;
-        while (p != end) {
-            Element e = read_element(p, end, d);
-            if (e.kind == ElementKind::Star)
-                break;
-            if (len_ < kCachedElements)
-                cache_[len_] = e;
-            else if (len_ == kCachedElements)
+        Element beyond;
+        while (p != end && *p != '*') {
+            if (len_ == kCachedElements)
                 rest_ = p;
+            Element &e = len_ < kCachedElements ? cache_[len_] : beyond;
+            read_element_into(e, p, end, d);
             last_slash_ = e.kind == ElementKind::Slash;
             p = e.next;
             ++len_;
@@ -169,6 +170,11 @@ bool dialect_match_flat(const bracket_byte *s, std::size_t n, const bracket_byte
     const bracket_byte *const end = p + m;
     std::size_t pos = 0;
     bool leading = d.period;
+    // Under PATHNAME, the first '/' at or after pos (n if none): found again
+    // only once pos has passed it, so that the stars of one component cost
+    // one scan of it between them.
+    std::size_t next_slash = 0;
+    bool slash_known = false;
     for (;;) {
         // Elements matched in place, up to a star: a bracket expression here
         // is met once, so it is tested for the one byte, not made a set.
@@ -217,15 +223,18 @@ bool dialect_match_flat(const bracket_byte *s, std::size_t n, const bracket_byte
                 ++pos;
             }
         }
-        const void *slash = d.pathname ? std::memchr(s + pos, '/', n - pos) : nullptr;
+        if (d.pathname && (!slash_known || next_slash < pos)) {
+            const void *slash = std::memchr(s + pos, '/', n - pos);
+            next_slash = slash != nullptr ? static_cast<std::size_t>(static_cast<const bracket_byte *>(slash) - s) : n;
+            slash_known = true;
+        }
+        const std::size_t component_end = d.pathname ? next_slash : n;
         if (p == end)
-            return slash == nullptr || d.leading_dir;
-        const std::size_t component_end =
-            slash != nullptr ? static_cast<std::size_t>(static_cast<const bracket_byte *>(slash) - s) : n;
+            return component_end == n || d.leading_dir;
         if (d.pathname && (*p == '/' || (d.escape && *p == '\\' && end - p > 1 && p[1] == '/'))) {
             // The star takes the rest of the component; the '/' is matched
             // in place, with what follows.
-            if (slash == nullptr)
+            if (component_end == n)
                 return false;
             pos = component_end;
             leading = false;

@@ -1,7 +1,9 @@
-// GLOBSTAR: pattern and subject split at every '/' into components (the
-// subject has at least one, possibly empty), a pattern component that is
-// exactly "**" matching zero or more whole subject components, and every
-// other component matched as a PATHNAME pattern of its own.
+// GLOBSTAR: pattern and subject split at '/' into components (the subject
+// has at least one, possibly empty; in the pattern a '/' inside a bracket
+// expression does not split, an escaped one does), a pattern component that
+// is exactly "**" matching zero or more whole subject components (one or
+// more when it ends the pattern), and every other component matched as a
+// PATHNAME pattern of its own.
 //
 // The globstars play the part of stars over components, and the runs of
 // other components between them the part of fixed pieces: each run is
@@ -36,7 +38,6 @@ class Components {
     std::size_t size() const { return end_ - start_; }
     bool starts_with_dot() const { return size() > 0 && s_[start_] == '.'; }
     bool is_globstar() const { return size() == 2 && s_[start_] == '*' && s_[start_ + 1] == '*'; }
-    bool first() const { return start_ == 0; }
     void advance() {
         start_ = end_ + separator_;
         if (!done())
@@ -62,8 +63,9 @@ class Components {
             } else if (pattern_->classes && *p == '[') {
                 // A malformed one matches nothing, and neither does the
                 // component that it then ends.
-                const Bracket b = read_bracket(p, end, pattern_->icase, pattern_->escape);
-                p = b.invalid ? end : b.next;
+                BracketShape shape;
+                bracket_takes(p, end, pattern_->icase, pattern_->escape, 0, shape);
+                p = shape.invalid ? end : shape.next;
             } else {
                 ++p;
             }
