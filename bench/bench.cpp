@@ -443,19 +443,20 @@ struct DialectShape {
     std::function<DialectInput(std::size_t)> make;
 };
 
-// The shapes that gave other glob matchers time or stack blow-ups; none of
-// them matches, so every matcher reads to the end.
+// The shapes that gave other glob matchers time or stack blow-ups. None of
+// them matches, and the first and last bytes of pattern and subject agree,
+// so every matcher has to read on.
 const std::vector<DialectShape> &dialect_shapes() {
     static const std::vector<DialectShape> list{
-        // *a*a*a...*b, n/4 stars, through the dialect (brackets and escapes on)
-        {"stars_n4_b",
+        // *a*a*a...*b*, n/4 stars, through the dialect (brackets and escapes on)
+        {"stars_n4_b_star",
          [](std::size_t n) {
-             return DialectInput{std::string(n, 'a'), repeat("*a", n / 4 - 1) + "*b", 0, kFnmatchDialect};
+             return DialectInput{std::string(n, 'a'), repeat("*a", n / 4 - 1) + "*b*", 0, kFnmatchDialect};
          }},
-        // *[a-z]*[a-z]...*[0-9], n/8 brackets
-        {"star_range_n8_digit",
+        // *[a-z]*[a-z]...*[0-9]*, n/8 brackets
+        {"star_range_n8_digit_star",
          [](std::size_t n) {
-             return DialectInput{std::string(n, 'a'), repeat("*[a-z]", n / 8) + "*[0-9]", 0, kFnmatchDialect};
+             return DialectInput{std::string(n, 'a'), repeat("*[a-z]", n / 8) + "*[0-9]*", 0, kFnmatchDialect};
          }},
         // a bracket of 40,000 members, none of them 'a', between stars
         {"star_bracket_40k_star",
@@ -470,16 +471,16 @@ const std::vector<DialectShape> &dialect_shapes() {
              return DialectInput{std::string(n, 'a'), repeat("*a", n / 4 - 1) + "*b*a", FNM_PATHNAME,
                                  kFnmatchDialect | STRMATCH_PATHNAME};
          }},
-        // n/2 components, a star for each but the last, which differs
+        // n/2 components against a star for each and one more
         {"components_n2_pathname",
          [](std::size_t n) {
-             return DialectInput{repeat("a/", n / 2 - 1) + "a", repeat("*/", n / 2 - 1) + "b", FNM_PATHNAME,
+             return DialectInput{repeat("a/", n / 2 - 1) + "b", repeat("*/", n / 2) + "b", FNM_PATHNAME,
                                  kFnmatchDialect | STRMATCH_PATHNAME};
          }},
-        // n/16 globstars before a last component found nowhere
+        // n/16 globstars before a component found nowhere and the last one
         {"globstars_n16",
          [](std::size_t n) {
-             return DialectInput{repeat("a/", n / 2 - 1) + "a", repeat("**/", n / 16) + "b", -1,
+             return DialectInput{repeat("a/", n / 2 - 1) + "b", repeat("**/", n / 16) + "c/b", -1,
                                  kFnmatchDialect | STRMATCH_GLOBSTAR};
          }},
     };

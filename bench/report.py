@@ -306,12 +306,12 @@ DIALECT_EVERYDAY = [("c_or_h", "`*.[ch]`"), ("makefile", "`[Mm]akefile`"), ("dig
                     ("globstar_o", "`**/*.o`, GLOBSTAR")]
 DIALECT_MATCHERS = [("fnmatch", "glibc fnmatch"), ("strmatch_fnmatch", "strmatch_fnmatch"), ("compiled", "compiled")]
 DIALECT_SHAPES = [
-    ("stars_n4_b", "a^n vs *a*a...*b, n/4 stars"),
-    ("star_range_n8_digit", "a^n vs *[a-z]*[a-z]...*[0-9], n/8 brackets"),
+    ("stars_n4_b_star", "a^n vs *a*a...*b*, n/4 stars"),
+    ("star_range_n8_digit_star", "a^n vs *[a-z]*[a-z]...*[0-9]*, n/8 brackets"),
     ("star_bracket_40k_star", "a^n vs *[40,000 members]*"),
     ("stars_n4_b_a_pathname", "a^n vs *a*a...*b*a, n/4 stars, PATHNAME"),
-    ("components_n2_pathname", "(a/)^(n/2) vs */*/.../b, PATHNAME"),
-    ("globstars_n16", "(a/)^(n/2) vs (**/)^(n/16) b, GLOBSTAR"),
+    ("components_n2_pathname", "(a/)^(n/2-1) b vs (*/)^(n/2) b, PATHNAME"),
+    ("globstars_n16", "(a/)^(n/2-1) b vs (**/)^(n/16) c/b, GLOBSTAR"),
 ]
 DIALECT_SIZES = (1024, 4096, 16384, 65536)
 

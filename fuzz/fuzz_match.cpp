@@ -1,9 +1,9 @@
-// libFuzzer target. Each input is read two ways:
+// libFuzzer target. Each input is read in several ways:
 // - as a subject and a pattern separated by the first NUL byte (a second NUL
 //   ends the pattern), for the NUL-terminated functions;
 // - as a first byte that chooses where the rest splits into a subject and a
 //   pattern, both of which may hold NUL bytes, for the sized functions, the
-//   compiled form and the C++ interface.
+//   compiled form and the C++ interface;
 // - for the glob dialect, as a first byte of flags, then a pattern up to the
 //   first NUL and a subject up to the next: strmatch_fnmatch is checked
 //   against glibc's fnmatch (C locale) on every input (through the glob
