@@ -278,23 +278,28 @@ inline BracketShape read_bracket(ByteSet &set, const bracket_byte *open, const b
 
 // The common expressions, of plain bytes and ranges between them, tested
 // for one byte without the general reader: false in `handled` when one
-// holds a '[' or a backslash, which the general reader then takes.
+// holds a '[' or a backslash, which the general reader then takes. With
+// kTerminated the pattern ends at its NUL and `end` is not read, so that a
+// caller holding a C string need not measure it first.
+template <bool kTerminated = false>
 inline bool plain_bracket_takes(const bracket_byte *open, const bracket_byte *end, bool icase, bracket_byte b,
                                 BracketShape &shape, bool &handled) {
     handled = false;
     const bracket_byte *p = open + 1;
-    const bool negated = p != end && (*p == '!' || *p == '^');
+    const bool negated = (kTerminated || p != end) && (*p == '!' || *p == '^');
     if (negated)
         ++p;
     const bracket_byte fb = icase ? fold_lower(b) : b;
     bool found = false;
     for (bool first = true;; first = false) {
-        if (p == end || *p == '[' || *p == '\\')
+        if ((kTerminated ? *p == 0 : p == end) || *p == '[' || *p == '\\')
             return false;
         if (*p == ']' && !first)
             break;
         const bracket_byte low = icase ? fold_lower(*p) : *p;
-        if (end - p > 2 && p[1] == '-' && p[2] != ']') {
+        const bool range_follows =
+            kTerminated ? p[1] == '-' && p[2] != 0 && p[2] != ']' : end - p > 2 && p[1] == '-' && p[2] != ']';
+        if (range_follows) {
             if (p[2] == '[' || p[2] == '\\')
                 return false;
             const bracket_byte high = icase ? fold_lower(p[2]) : p[2];

@@ -48,6 +48,28 @@ class ByteSet {
     }
     bool empty() const { return (words_[0] | words_[1] | words_[2] | words_[3]) == 0; }
 
+    // The first i in [from, to) with s[i] in the set, or `to`. Eight bytes
+    // are tested per branch: a search that finds nothing for a while, the
+    // common case, pays for the bit tests and not for a mispredicted branch
+    // after each byte.
+    std::size_t find_first(const unsigned char *s, std::size_t from, std::size_t to) const {
+        for (; to - from >= 8; from += 8) {
+            unsigned hits = 0;
+            for (unsigned k = 0; k < 8; ++k)
+                hits |= static_cast<unsigned>(has(s[from + k])) << k;
+            if (hits != 0) {
+                while ((hits & 1u) == 0) {
+                    hits >>= 1;
+                    ++from;
+                }
+                return from;
+            }
+        }
+        while (from < to && !has(s[from]))
+            ++from;
+        return from;
+    }
+
   private:
     std::uint64_t words_[4];
 };

@@ -5,6 +5,7 @@
 #include "api.h"
 #include "fnmatch_compat.h"
 #include "globstar.h"
+#include "terminated_head.h"
 
 #include <cstring>
 #include <new>
@@ -125,7 +126,5 @@ STRMATCH_API int strmatch_fnmatch(const char *pattern, const char *string, int f
     d.period = (flags & STRMATCH_FNM_PERIOD) != 0;
     d.leading_dir = (flags & STRMATCH_FNM_LEADING_DIR) != 0;
     d.icase = (flags & STRMATCH_FNM_CASEFOLD) != 0;
-    const bracket_byte *p = bytes_of(pattern);
-    const bracket_byte *s = bytes_of(string);
-    return dialect_match_flat<true>(s, 0, p, std::strlen(pattern), d) ? 0 : STRMATCH_FNM_NOMATCH;
+    return terminated_match(bytes_of(string), bytes_of(pattern), d) ? 0 : STRMATCH_FNM_NOMATCH;
 }

@@ -98,11 +98,8 @@ inline std::size_t next_candidate(const DialectPiece &piece, const bracket_byte 
         const void *hit = from < to ? std::memchr(s + from, e.literal, to - from) : nullptr;
         return hit != nullptr ? static_cast<std::size_t>(static_cast<const bracket_byte *>(hit) - s) : to;
     }
-    if (e.kind == ElementKind::Set) {
-        while (from < to && !e.set.has(s[from]))
-            ++from;
-        return from;
-    }
+    if (e.kind == ElementKind::Set)
+        return from < to ? e.set.find_first(s, from, to) : to;
     while (from < to && !element_takes(e, s[from], false, d))
         ++from;
     return from;
@@ -163,13 +160,15 @@ inline PieceCount count_piece(const bracket_byte *p, const bracket_byte *end, co
 // The subject is s[0, n), or with kTerminated the NUL-terminated s, whose
 // length is first needed, and found, at a star (n is then ignored): a match
 // that fails before any star then reads no more of the subject than glibc.
+// The match goes on from subject place `pos`, where the pattern p[0, m)
+// is left to match, `leading` telling whether pos is a leading place: a
+// caller that has matched a head itself hands over there.
 template <bool kTerminated = false>
-bool dialect_match_flat(const bracket_byte *s, std::size_t n, const bracket_byte *p, std::size_t m, const Dialect &d) {
+bool dialect_match_flat_from(const bracket_byte *s, std::size_t n, const bracket_byte *p, std::size_t m,
+                             const Dialect &d, std::size_t pos, bool leading) {
     if (kTerminated)
         n = ~std::size_t{0};
     const bracket_byte *const end = p + m;
-    std::size_t pos = 0;
-    bool leading = d.period;
     // Under PATHNAME, the first '/' at or after pos (n if none): found again
     // only once pos has passed it, so that the stars of one component cost
     // one scan of it between them.
@@ -262,6 +261,11 @@ bool dialect_match_flat(const bracket_byte *s, std::size_t n, const bracket_byte
         p = place.stop;
         leading = place.leading;
     }
+}
+
+template <bool kTerminated = false>
+bool dialect_match_flat(const bracket_byte *s, std::size_t n, const bracket_byte *p, std::size_t m, const Dialect &d) {
+    return dialect_match_flat_from<kTerminated>(s, n, p, m, d, 0, d.period);
 }
 
 } // namespace strmatch_detail
