@@ -8,6 +8,7 @@
 #include "api.h"
 #include "dialect.h"
 
+#include <cstddef>
 #include <new>
 
 namespace strmatch_detail {
@@ -30,28 +31,30 @@ enum class Piece : unsigned char {
     Wildcards, // only '?': any bytes will do, nothing is read
 };
 
+// The shape comes first: a dialect pattern's form (dialect.h) takes the
+// storage after the first word instead of these fields, and its shape byte
+// says so.
 struct Compiled {
-    const byte *pattern;
-    std::size_t len;
-    std::size_t head_len;   // the elements before the first star
-    std::size_t tail_start; // just past the last star
-    std::size_t segments;   // where the first middle segment starts
-    SegmentPlan segment;    // the plan of the only middle segment
     Shape shape;
     bool icase;
     bool first_literal; // the pattern starts with a literal byte, `first`
     byte first;
     Piece head_kind;
     Piece tail_kind;
+    const byte *pattern;
+    std::size_t len;
+    std::size_t head_len;   // the elements before the first star
+    std::size_t tail_start; // just past the last star
+    std::size_t segments;   // where the first middle segment starts
+    SegmentPlan segment;    // the plan of the only middle segment
 };
 
 static_assert(sizeof(Compiled) <= sizeof(strmatch_pattern::private_), "the compiled form outgrew its storage");
 static_assert(alignof(Compiled) <= alignof(strmatch_pattern), "the compiled form needs a stricter alignment");
 
-// A dialect pattern's form sits in the storage after these fields, so that
-// compiling a plain pattern clears no more than it did before dialects.
-constexpr std::size_t kDialectAt = (sizeof(Compiled) + alignof(void *) - 1) / alignof(void *) * alignof(void *);
+static_assert(offsetof(Compiled, shape) == 0 && sizeof(Shape) <= kDialectAt, "the shape must stay outside the dialect form");
 static_assert(kDialectAt + kDialectFormSize <= sizeof(strmatch_pattern::private_), "no room for the dialect form");
+static_assert(kDialectAt % alignof(void *) == 0, "the dialect form needs a pointer's alignment");
 
 Piece piece_kind(const byte *p, std::size_t len) {
     if (std::memchr(p, '?', len) == nullptr)
@@ -174,9 +177,9 @@ STRMATCH_API int strmatch_compile(strmatch_pattern *compiled, const char *patter
 }
 
 STRMATCH_API int strmatch_exec(const strmatch_pattern *compiled, const char *subject, std::size_t len) noexcept {
-    const Compiled &c = *std::launder(reinterpret_cast<const Compiled *>(compiled->private_.bytes));
-    if (c.shape == Shape::Dialect)
+    if (static_cast<Shape>(compiled->private_.bytes[0]) == Shape::Dialect)
         return dialect_exec(compiled->private_.bytes + kDialectAt, subject, len);
+    const Compiled &c = *std::launder(reinterpret_cast<const Compiled *>(compiled->private_.bytes));
     return c.icase ? execute<AsciiFold>(c, sized_bytes(subject), len)
                    : execute<ExactFold>(c, sized_bytes(subject), len);
 }

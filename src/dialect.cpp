@@ -36,8 +36,10 @@ struct DialectForm {
     bool filter_first;  // the pattern starts with an element that takes one byte of those in `first`
     bool filter_last;   // and ends with one that takes one byte of those in `last`
     bool first_decides; // one element, then stars only: `first` is the whole answer
+    bool search_only;   // "*x*": one element between stars, sought in one scan
     ByteSet first;
     ByteSet last;
+    ByteSet sought; // the bytes that the element of "*x*" takes
 };
 
 // The bytes that element e takes, standing at a leading place or not.
@@ -83,6 +85,43 @@ void plan_ends(DialectForm &f) {
     }
 }
 
+// "*x*" (any number of stars on each side) without GLOBSTAR: whether some
+// byte of the subject, or under PATHNAME of its only component, or with
+// LEADING_DIR of its first, is one that x takes. The set is made once here,
+// so that a match is one scan of bit tests, where the flat matcher would
+// read the element again and place it as a piece.
+void plan_search(DialectForm &f) {
+    const Dialect &d = f.dialect;
+    const bracket_byte *p = f.pattern, *const end = f.pattern + f.len;
+    if (d.globstar || p == end || *p != '*')
+        return;
+    while (p != end && *p == '*')
+        ++p;
+    if (p == end)
+        return;
+    const Element e = read_element(p, end, d);
+    if (e.kind == ElementKind::Star || e.kind == ElementKind::Slash || e.next == end || !only_stars(e.next, end))
+        return;
+    f.search_only = true;
+    f.sought = taken_by(e, false, d);
+}
+
+bool search_matches(const DialectForm &f, const bracket_byte *s, std::size_t n) {
+    const Dialect &d = f.dialect;
+    if (n == 0 || (d.period && s[0] == '.'))
+        return false;
+    std::size_t to = n;
+    if (d.pathname) {
+        const void *slash = std::memchr(s, '/', n);
+        if (slash != nullptr) {
+            if (!d.leading_dir)
+                return false;
+            to = static_cast<std::size_t>(static_cast<const bracket_byte *>(slash) - s);
+        }
+    }
+    return f.sought.find_first(s, 0, to) < to;
+}
+
 static_assert(sizeof(DialectForm) <= kDialectFormSize, "the dialect form outgrew its storage");
 
 const bracket_byte *bytes_of(const char *p) {
@@ -94,13 +133,17 @@ const bracket_byte *bytes_of(const char *p) {
 
 void dialect_compile(void *storage, const char *pattern, std::size_t len, unsigned flags) noexcept {
     DialectForm *f =
-        new (storage) DialectForm{bytes_of(pattern), len, dialect_of(flags), false, false, false, ByteSet{}, ByteSet{}};
+        new (storage) DialectForm{bytes_of(pattern), len, dialect_of(flags), false, false, false, false,
+                                  ByteSet{},         ByteSet{}, ByteSet{}};
     plan_ends(*f);
+    plan_search(*f);
 }
 
 int dialect_exec(const void *storage, const char *subject, std::size_t len) noexcept {
     const DialectForm &f = *std::launder(reinterpret_cast<const DialectForm *>(storage));
     const bracket_byte *s = bytes_of(subject);
+    if (f.search_only)
+        return search_matches(f, s, len) ? 1 : 0;
     if (f.filter_first && (len == 0 || !f.first.has(s[0])))
         return 0;
     if (f.first_decides)

@@ -14,7 +14,10 @@ namespace strmatch_detail {
 constexpr unsigned kDialectFlags =
     STRMATCH_CLASSES | STRMATCH_ESCAPE | STRMATCH_PATHNAME | STRMATCH_PERIOD | STRMATCH_LEADING_DIR | STRMATCH_GLOBSTAR;
 
-constexpr std::size_t kDialectFormSize = 112;
+// The plain form and the dialect form share the caller's storage: the
+// first word says which one it holds, the dialect form takes the rest.
+constexpr std::size_t kDialectAt = sizeof(void *);
+constexpr std::size_t kDialectFormSize = 256 - kDialectAt;
 
 // Writes the form of pattern[0, len) with `flags` (valid, holding some of
 // kDialectFlags) to storage (kDialectFormSize bytes, pointer-aligned).

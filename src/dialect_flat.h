@@ -91,9 +91,8 @@ class DialectPiece {
 
 // The first place in [from, to) where the piece's first element takes the
 // subject byte: a literal is found with memchr, anything else is tested.
-inline std::size_t next_candidate(const DialectPiece &piece, const bracket_byte *s, std::size_t from, std::size_t to,
+inline std::size_t next_candidate(const Element &e, const bracket_byte *s, std::size_t from, std::size_t to,
                                   const Dialect &d) {
-    const Element &e = piece.first();
     if (e.kind == ElementKind::Literal && !(d.icase && static_cast<unsigned>(e.literal - 'a') < 26u)) {
         const void *hit = from < to ? std::memchr(s + from, e.literal, to - from) : nullptr;
         return hit != nullptr ? static_cast<std::size_t>(static_cast<const bracket_byte *>(hit) - s) : to;
@@ -121,7 +120,7 @@ STRMATCH_NOINLINE inline PiecePlace place_piece(const bracket_byte *s, std::size
     const DialectPiece piece(p, end, d);
     const std::size_t len = piece.length();
     for (std::size_t q = from;; ++q) {
-        q = next_candidate(piece, s, q, component_end, d);
+        q = next_candidate(piece.first(), s, q, component_end, d);
         if (q == component_end || n - q < len)
             return PiecePlace{nullptr, 0, false};
         if (!piece.matches_at(s + q, false))
@@ -132,14 +131,15 @@ STRMATCH_NOINLINE inline PiecePlace place_piece(const bracket_byte *s, std::size
 }
 
 struct PieceCount {
-    std::size_t len; // elements
-    bool final;      // no star follows
-    bool invalid;    // a malformed bracket expression: it matches nothing
+    std::size_t len;           // elements
+    bool final;                // no star follows
+    bool invalid;              // a malformed bracket expression: it matches nothing
+    const bracket_byte *stop;  // the star after it, or the end
 };
 
 // The elements of the piece at p, counted without reading any into a set.
 inline PieceCount count_piece(const bracket_byte *p, const bracket_byte *end, const Dialect &d) {
-    PieceCount count{0, false, false};
+    PieceCount count{0, false, false, end};
     for (; p != end && *p != '*'; ++count.len) {
         if (*p == '[' && d.classes) {
             BracketShape shape;
@@ -154,7 +154,27 @@ inline PieceCount count_piece(const bracket_byte *p, const bracket_byte *end, co
         }
     }
     count.final = p == end;
+    count.stop = p;
     return count;
+}
+
+// Whether only stars are left in [p, end).
+inline bool only_stars(const bracket_byte *p, const bracket_byte *end) {
+    while (p != end && *p == '*')
+        ++p;
+    return p == end;
+}
+
+// "*x*": one element between stars that end the pattern. A last star takes
+// the rest of the component, so the element is sought anywhere in
+// s[pos, component_end), which must reach the subject's end unless
+// LEADING_DIR: one scan, no piece to place.
+inline bool element_between_last_stars(const bracket_byte *s, std::size_t n, std::size_t pos, std::size_t component_end,
+                                       const bracket_byte *p, const bracket_byte *end, const Dialect &d) {
+    if (component_end != n && !d.leading_dir)
+        return false;
+    const Element e = read_element(p, end, d);
+    return next_candidate(e, s, pos, component_end, d) < component_end;
 }
 
 // The subject is s[0, n), or with kTerminated the NUL-terminated s, whose
@@ -245,6 +265,8 @@ bool dialect_match_flat_from(const bracket_byte *s, std::size_t n, const bracket
         const PieceCount count = count_piece(p, end, d);
         if (count.invalid)
             return false;
+        if (count.len == 1 && !count.final && only_stars(count.stop, end))
+            return element_between_last_stars(s, n, pos, component_end, p, end, d);
         if (count.final && !d.leading_dir) {
             if (n - pos < count.len || n - count.len >= component_end)
                 return false;
