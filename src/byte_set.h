@@ -16,10 +16,9 @@ class ByteSet {
     bool has(unsigned char c) const { return ((words_[c >> 6] >> (c & 63)) & 1u) != 0; }
     void add(unsigned char c) { words_[c >> 6] |= std::uint64_t{1} << (c & 63); }
     void remove(unsigned char c) { words_[c >> 6] &= ~(std::uint64_t{1} << (c & 63)); }
-    void clear() {
-        for (std::uint64_t &w : words_)
-            w = 0;
-    }
+    // Word by word, not as a loop that the compiler may turn into a string
+    // store, whose start-up costs more than a short match.
+    void clear() { words_[0] = words_[1] = words_[2] = words_[3] = 0; }
     void invert() {
         for (std::uint64_t &w : words_)
             w = ~w;

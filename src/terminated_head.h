@@ -33,6 +33,45 @@ inline bool only_stars(const bracket_byte *p) {
     return *p == 0;
 }
 
+// Where the element at p ends (p at neither a star nor the NUL), or nullptr
+// for one that the head leaves to the flat matcher.
+inline const bracket_byte *simple_element_end(const bracket_byte *p, const Dialect &d) {
+    if (*p == '[' && d.classes) {
+        BracketShape shape;
+        bool handled;
+        plain_bracket_takes<true>(p, nullptr, d.icase, 0, shape, handled);
+        return handled ? shape.next : nullptr;
+    }
+    if (*p == '\\' && d.escape)
+        return p[1] != 0 && !(d.pathname && p[1] == '/') ? p + 2 : nullptr;
+    return *p == '/' && d.pathname ? nullptr : p + 1;
+}
+
+// "*x*" after the head, stars at p: the element sought in one scan of the
+// rest of the subject (of its component under PATHNAME), as the flat
+// matcher would, but with the pattern measured no further than x. False in
+// `handled` for any other rest of the pattern.
+inline bool element_between_stars(const bracket_byte *s, std::size_t pos, bool leading, const bracket_byte *p,
+                                  const Dialect &d, bool &handled) {
+    handled = false;
+    while (*p == '*')
+        ++p;
+    const bracket_byte *const next = simple_element_end(p, d);
+    if (next == nullptr || *next != '*' || !only_stars(next))
+        return false;
+    handled = true;
+    if (leading && s[pos] == '.')
+        return false;
+    const std::size_t n = pos + std::strlen(reinterpret_cast<const char *>(s + pos));
+    std::size_t component_end = n;
+    if (d.pathname) {
+        const void *slash = std::memchr(s + pos, '/', n - pos);
+        if (slash != nullptr)
+            component_end = static_cast<std::size_t>(static_cast<const bracket_byte *>(slash) - s);
+    }
+    return element_between_last_stars(s, n, pos, component_end, p, next, d);
+}
+
 // The NUL-terminated subject s against the NUL-terminated pattern p.
 inline bool terminated_match(const bracket_byte *s, const bracket_byte *p, const Dialect &d) {
     std::size_t pos = 0;
@@ -44,6 +83,10 @@ inline bool terminated_match(const bracket_byte *s, const bracket_byte *p, const
         if (c == '*') {
             if (only_stars(p))
                 return stars_take_rest(s, pos, leading, d);
+            bool handled;
+            const bool found = element_between_stars(s, pos, leading, p, d, handled);
+            if (handled)
+                return found;
             break;
         }
         const bracket_byte b = s[pos];
