@@ -47,6 +47,22 @@ class ByteSet {
     }
     bool empty() const { return (words_[0] | words_[1] | words_[2] | words_[3]) == 0; }
 
+    // Calls sink(low, high) for each maximal run [low, high] of members, in
+    // order, and returns true, unless there are more than `limit` runs:
+    // then false, after the first `limit`. A run costs a few word
+    // operations, however long it is.
+    template <class Sink> bool for_each_run(Sink &&sink, unsigned limit) const {
+        unsigned runs = 0;
+        for (unsigned b = next_bit(0, true); b < 256; ) {
+            const unsigned after = next_bit(b, false);
+            if (++runs > limit)
+                return false;
+            sink(static_cast<unsigned char>(b), static_cast<unsigned char>(after - 1));
+            b = next_bit(after, true);
+        }
+        return true;
+    }
+
     // The first i in [from, to) with s[i] in the set, or `to`. Eight bytes
     // are tested per branch: a search that finds nothing for a while, the
     // common case, pays for the bit tests and not for a mispredicted branch
@@ -70,6 +86,30 @@ class ByteSet {
     }
 
   private:
+    // The first bit at or after b (256 if none) that is set, or with
+    // `member` false clear.
+    unsigned next_bit(unsigned b, bool member) const {
+        for (unsigned w = b >> 6; w < 4; ++w) {
+            std::uint64_t bits = member ? words_[w] : ~words_[w];
+            if (w == b >> 6)
+                bits &= ~std::uint64_t{0} << (b & 63);
+            if (bits != 0)
+                return w * 64 + lowest_bit(bits);
+        }
+        return 256;
+    }
+
+    static unsigned lowest_bit(std::uint64_t bits) {
+#if defined(__GNUC__)
+        return static_cast<unsigned>(__builtin_ctzll(bits));
+#else
+        unsigned i = 0;
+        for (; (bits & 1u) == 0; bits >>= 1)
+            ++i;
+        return i;
+#endif
+    }
+
     std::uint64_t words_[4];
 };
 

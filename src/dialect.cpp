@@ -37,9 +37,11 @@ struct DialectForm {
     bool filter_last;   // and ends with one that takes one byte of those in `last`
     bool first_decides; // one element, then stars only: `first` is the whole answer
     bool search_only;   // "*x*": one element between stars, sought in one scan
+    bool sought_ranged; // and the bytes it takes are `sought_ranges`
     ByteSet first;
     ByteSet last;
     ByteSet sought; // the bytes that the element of "*x*" takes
+    ByteRanges sought_ranges;
 };
 
 // The bytes that element e takes, standing at a leading place or not.
@@ -104,6 +106,7 @@ void plan_search(DialectForm &f) {
         return;
     f.search_only = true;
     f.sought = taken_by(e, false, d);
+    f.sought_ranged = f.sought_ranges.assign(f.sought);
 }
 
 bool search_matches(const DialectForm &f, const bracket_byte *s, std::size_t n) {
@@ -119,7 +122,7 @@ bool search_matches(const DialectForm &f, const bracket_byte *s, std::size_t n) 
             to = static_cast<std::size_t>(static_cast<const bracket_byte *>(slash) - s);
         }
     }
-    return f.sought.find_first(s, 0, to) < to;
+    return f.sought_ranged ? f.sought_ranges.any_in(s, to) : f.sought.find_first(s, 0, to) < to;
 }
 
 static_assert(sizeof(DialectForm) <= kDialectFormSize, "the dialect form outgrew its storage");
@@ -133,8 +136,8 @@ const bracket_byte *bytes_of(const char *p) {
 
 void dialect_compile(void *storage, const char *pattern, std::size_t len, unsigned flags) noexcept {
     DialectForm *f =
-        new (storage) DialectForm{bytes_of(pattern), len, dialect_of(flags), false, false, false, false,
-                                  ByteSet{},         ByteSet{}, ByteSet{}};
+        new (storage) DialectForm{bytes_of(pattern), len,       dialect_of(flags), false, false, false, false, false,
+                                  ByteSet{},         ByteSet{}, ByteSet{},         ByteRanges{}};
     plan_ends(*f);
     plan_search(*f);
 }

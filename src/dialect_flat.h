@@ -29,11 +29,16 @@
 #define STRMATCH_DIALECT_FLAT_H
 
 #include "blocks.h"
+#include "byte_ranges.h"
 #include "dialect_elements.h"
 
 namespace strmatch_detail {
 
 constexpr std::size_t kCachedElements = 64;
+
+// A search of a set as ranges pays for reading the ranges out of the set
+// from a few bytes of subject on.
+constexpr std::size_t kRangesPayOff = 4;
 
 // The fixed piece from `begin` up to the next star or the pattern's end.
 class DialectPiece {
@@ -174,6 +179,9 @@ inline bool element_between_last_stars(const bracket_byte *s, std::size_t n, std
     if (component_end != n && !d.leading_dir)
         return false;
     const Element e = read_element(p, end, d);
+    ByteRanges ranges;
+    if (e.kind == ElementKind::Set && component_end - pos >= kRangesPayOff && ranges.assign(e.set))
+        return ranges.any_in(s + pos, component_end - pos);
     return next_candidate(e, s, pos, component_end, d) < component_end;
 }
 
