@@ -25,13 +25,17 @@ class ByteRanges {
     // them: false otherwise.
     bool assign(const ByteSet &set) {
         count_ = 0;
-        return set.for_each_run(
-            [this](unsigned char low, unsigned char high) {
-                low_[count_] = low;
-                span_[count_] = static_cast<unsigned char>(high - low);
-                ++count_;
-            },
-            kMaxRanges);
+        return set.for_each_run([this](unsigned char low, unsigned char high) { add(low, high); }, kMaxRanges);
+    }
+
+    // Adds [low, high] (low <= high), unless kMaxRanges are held: false.
+    bool add(unsigned char low, unsigned char high) {
+        if (count_ == kMaxRanges)
+            return false;
+        low_[count_] = low;
+        span_[count_] = static_cast<unsigned char>(high - low);
+        ++count_;
+        return true;
     }
 
     bool has(unsigned char c) const {
