@@ -53,7 +53,7 @@ class ByteSet {
     // operations, however long it is.
     template <class Sink> bool for_each_run(Sink &&sink, unsigned limit) const {
         unsigned runs = 0;
-        for (unsigned b = next_bit(0, true); b < 256; ) {
+        for (unsigned b = next_bit(0, true); b < 256;) {
             const unsigned after = next_bit(b, false);
             if (++runs > limit)
                 return false;

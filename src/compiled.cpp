@@ -52,7 +52,8 @@ struct Compiled {
 static_assert(sizeof(Compiled) <= sizeof(strmatch_pattern::private_), "the compiled form outgrew its storage");
 static_assert(alignof(Compiled) <= alignof(strmatch_pattern), "the compiled form needs a stricter alignment");
 
-static_assert(offsetof(Compiled, shape) == 0 && sizeof(Shape) <= kDialectAt, "the shape must stay outside the dialect form");
+static_assert(offsetof(Compiled, shape) == 0 && sizeof(Shape) <= kDialectAt,
+              "the shape must stay outside the dialect form");
 static_assert(kDialectAt + kDialectFormSize <= sizeof(strmatch_pattern::private_), "no room for the dialect form");
 static_assert(kDialectAt % alignof(void *) == 0, "the dialect form needs a pointer's alignment");
 

@@ -135,9 +135,9 @@ const bracket_byte *bytes_of(const char *p) {
 } // namespace
 
 void dialect_compile(void *storage, const char *pattern, std::size_t len, unsigned flags) noexcept {
-    DialectForm *f =
-        new (storage) DialectForm{bytes_of(pattern), len,       dialect_of(flags), false, false, false, false, false,
-                                  ByteSet{},         ByteSet{}, ByteSet{},         ByteRanges{}};
+    DialectForm *f = new (storage)
+        DialectForm{bytes_of(pattern), len,       dialect_of(flags), false,       false, false, false, false,
+                    ByteSet{},         ByteSet{}, ByteSet{},         ByteRanges{}};
     plan_ends(*f);
     plan_search(*f);
 }

@@ -136,10 +136,10 @@ STRMATCH_NOINLINE inline PiecePlace place_piece(const bracket_byte *s, std::size
 }
 
 struct PieceCount {
-    std::size_t len;           // elements
-    bool final;                // no star follows
-    bool invalid;              // a malformed bracket expression: it matches nothing
-    const bracket_byte *stop;  // the star after it, or the end
+    std::size_t len;          // elements
+    bool final;               // no star follows
+    bool invalid;             // a malformed bracket expression: it matches nothing
+    const bracket_byte *stop; // the star after it, or the end
 };
 
 // The elements of the piece at p, counted without reading any into a set.

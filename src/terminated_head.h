@@ -130,7 +130,8 @@ class RangesSink {
 // literal, or a plain bracket expression that is not negated, without
 // ICASE and, under PATHNAME, with no range that holds '/' (which it must
 // not match).
-inline const bracket_byte *read_simple_element(const bracket_byte *p, const Dialect &d, ByteRanges &ranges, bool &ranged) {
+inline const bracket_byte *read_simple_element(const bracket_byte *p, const Dialect &d, ByteRanges &ranges,
+                                               bool &ranged) {
     ranged = false;
     if (*p != '[' || !d.classes) {
         ranged = !d.icase && *p != '?' && !(*p == '\\' && d.escape) && !(*p == '/' && d.pathname) && ranges.add(*p, *p);
@@ -227,7 +228,8 @@ inline bool terminated_match(const bracket_byte *s, const bracket_byte *p, const
         // component (or with LEADING_DIR of any).
         if (place.leading && s[place.pos] == '.')
             return false;
-        return !d.pathname || d.leading_dir || std::strchr(reinterpret_cast<const char *>(s + place.pos), '/') == nullptr;
+        return !d.pathname || d.leading_dir ||
+               std::strchr(reinterpret_cast<const char *>(s + place.pos), '/') == nullptr;
     }
     Decided decided = element_between_stars(s, place, d);
     if (decided == Decided::Open)
