@@ -178,8 +178,12 @@ STRMATCH_API int strmatch_compile(strmatch_pattern *compiled, const char *patter
 }
 
 STRMATCH_API int strmatch_exec(const strmatch_pattern *compiled, const char *subject, std::size_t len) noexcept {
-    if (static_cast<Shape>(compiled->private_.bytes[0]) == Shape::Dialect)
-        return dialect_exec(compiled->private_.bytes + kDialectAt, subject, len);
+    if (static_cast<Shape>(compiled->private_.bytes[0]) == Shape::Dialect) {
+        const DialectForm &f =
+            *std::launder(reinterpret_cast<const DialectForm *>(compiled->private_.bytes + kDialectAt));
+        const int decided = f.search_only ? -1 : dialect_ends_decide(f, sized_bytes(subject), len);
+        return decided >= 0 ? decided : dialect_exec(f, subject, len);
+    }
     const Compiled &c = *std::launder(reinterpret_cast<const Compiled *>(compiled->private_.bytes));
     return c.icase ? execute<AsciiFold>(c, sized_bytes(subject), len)
                    : execute<ExactFold>(c, sized_bytes(subject), len);

@@ -29,21 +29,6 @@ bool dialect_matches(const bracket_byte *s, std::size_t n, const bracket_byte *p
     return d.globstar ? globstar_match(s, n, p, m, d) : dialect_match_flat(s, n, p, m, d);
 }
 
-struct DialectForm {
-    const bracket_byte *pattern;
-    std::size_t len;
-    Dialect dialect;
-    bool filter_first;  // the pattern starts with an element that takes one byte of those in `first`
-    bool filter_last;   // and ends with one that takes one byte of those in `last`
-    bool first_decides; // one element, then stars only: `first` is the whole answer
-    bool search_only;   // "*x*": one element between stars, sought in one scan
-    bool sought_ranged; // and the bytes it takes are `sought_ranges`
-    ByteSet first;
-    ByteSet last;
-    ByteSet sought; // the bytes that the element of "*x*" takes
-    ByteRanges sought_ranges;
-};
-
 // The bytes that element e takes, standing at a leading place or not.
 ByteSet taken_by(const Element &e, bool leading, const Dialect &d) {
     ByteSet taken{};
@@ -142,17 +127,13 @@ void dialect_compile(void *storage, const char *pattern, std::size_t len, unsign
     plan_search(*f);
 }
 
-int dialect_exec(const void *storage, const char *subject, std::size_t len) noexcept {
-    const DialectForm &f = *std::launder(reinterpret_cast<const DialectForm *>(storage));
+int dialect_exec(const DialectForm &f, const char *subject, std::size_t len) noexcept {
     const bracket_byte *s = bytes_of(subject);
     if (f.search_only)
         return search_matches(f, s, len) ? 1 : 0;
-    if (f.filter_first && (len == 0 || !f.first.has(s[0])))
-        return 0;
-    if (f.first_decides)
-        return 1;
-    if (f.filter_last && (len == 0 || !f.last.has(s[len - 1])))
-        return 0;
+    const int decided = dialect_ends_decide(f, s, len);
+    if (decided >= 0)
+        return decided;
     return dialect_matches(s, len, f.pattern, f.len, f.dialect) ? 1 : 0;
 }
 
