@@ -137,6 +137,17 @@ int dialect_exec(const DialectForm &f, const char *subject, std::size_t len) noe
     return dialect_matches(s, len, f.pattern, f.len, f.dialect) ? 1 : 0;
 }
 
+// Most subjects of a pattern that starts with an ordinary byte differ from
+// it in their first byte: that costs one compare here, before anything is
+// set up. Under PATHNAME a '/' is such a byte too (it matches only '/'),
+// and under PERIOD a literal is matched as ever.
+inline bool differs_at_a_literal_start(const char *pattern, const char *string, int flags) {
+    if (pattern == nullptr || string == nullptr || (flags & STRMATCH_FNM_CASEFOLD) != 0)
+        return false;
+    const char c = pattern[0];
+    return c != 0 && c != '*' && c != '?' && c != '[' && c != '\\' && string[0] != c;
+}
+
 } // namespace strmatch_detail
 
 using namespace strmatch_detail;
@@ -146,6 +157,8 @@ STRMATCH_API int strmatch_fnmatch(const char *pattern, const char *string, int f
                            STRMATCH_FNM_LEADING_DIR | STRMATCH_FNM_CASEFOLD;
     if ((flags & ~kKnown) != 0)
         return -1;
+    if (differs_at_a_literal_start(pattern, string, flags))
+        return STRMATCH_FNM_NOMATCH;
     Dialect d;
     d.classes = true;
     d.escape = (flags & STRMATCH_FNM_NOESCAPE) == 0;

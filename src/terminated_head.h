@@ -231,9 +231,15 @@ inline bool terminated_match(const bracket_byte *s, const bracket_byte *p, const
         return !d.pathname || d.leading_dir ||
                std::strchr(reinterpret_cast<const char *>(s + place.pos), '/') == nullptr;
     }
-    Decided decided = element_between_stars(s, place, d);
-    if (decided == Decided::Open)
-        decided = star_then_last_piece(s, place, d);
+    // Which of the two shapes it may be is told by what follows the first
+    // element after the stars: trying "*x*" on a pattern of the other shape
+    // would cost most of a search's set-up.
+    const bracket_byte *x = place.p;
+    while (*x == '*')
+        ++x;
+    const bracket_byte *const after_x = simple_element_end(x, d);
+    const Decided decided =
+        after_x != nullptr && *after_x == '*' ? element_between_stars(s, place, d) : star_then_last_piece(s, place, d);
     if (decided != Decided::Open)
         return decided == Decided::Yes;
     return hand_over(s, place, d);
