@@ -125,6 +125,10 @@ class RangesSink {
     bool fits_ = true;
 };
 
+// The longest plain bracket expression whose members may fit in the ranges
+// of a ByteRanges, with room for reversed ranges, which hold nothing.
+constexpr std::ptrdiff_t kShortBracket = 32;
+
 // simple_element_end, which also gives the element's bytes as `ranges`
 // (`ranged` true) where they are read straight from the pattern: for a
 // literal, or a plain bracket expression that is not negated, without
@@ -159,15 +163,10 @@ enum class Decided { No, Yes, Open };
 // "*x*" at place.p (its first star): x sought in one scan of the rest of
 // the subject (of its component under PATHNAME), as the flat matcher does,
 // the pattern measured no further than x; Open for any other pattern.
-inline Decided element_between_stars(const bracket_byte *s, const TerminatedPlace &place, const Dialect &d) {
-    const bracket_byte *p = place.p;
-    while (*p == '*')
-        ++p;
-    ByteRanges ranges;
-    bool ranged;
-    const bracket_byte *const next = read_simple_element(p, d, ranges, ranged);
-    if (next == nullptr || *next != '*' || !only_stars(next) || (*p == '\\' && d.pathname && p[1] == '/') ||
-        (*p == '/' && d.pathname))
+inline Decided element_between_stars(const bracket_byte *s, const TerminatedPlace &place, const bracket_byte *x,
+                                     const bracket_byte *after_x, const Dialect &d) {
+    if (*after_x != '*' || !only_stars(after_x) || (*x == '\\' && d.pathname && x[1] == '/') ||
+        (*x == '/' && d.pathname))
         return Decided::Open;
     if (place.leading && s[place.pos] == '.')
         return Decided::No;
@@ -175,9 +174,15 @@ inline Decided element_between_stars(const bracket_byte *s, const TerminatedPlac
     const std::size_t reach = star_reach(s, pos, n, d);
     if (reach != n && !d.leading_dir)
         return Decided::No;
+    // Four ranges take at most fourteen bytes of a bracket expression: a
+    // longer one is not read a third time for them.
+    ByteRanges ranges;
+    bool ranged = false;
+    if (after_x - x <= kShortBracket)
+        read_simple_element(x, d, ranges, ranged);
     if (ranged)
         return ranges.any_in(s + pos, reach - pos) ? Decided::Yes : Decided::No;
-    return element_between_last_stars(s, n, pos, reach, p, next, d) ? Decided::Yes : Decided::No;
+    return element_between_last_stars(s, n, pos, reach, x, after_x, d) ? Decided::Yes : Decided::No;
 }
 
 // A star at place.p followed by a last piece of elements that the plain
@@ -238,8 +243,8 @@ inline bool terminated_match(const bracket_byte *s, const bracket_byte *p, const
     while (*x == '*')
         ++x;
     const bracket_byte *const after_x = simple_element_end(x, d);
-    const Decided decided =
-        after_x != nullptr && *after_x == '*' ? element_between_stars(s, place, d) : star_then_last_piece(s, place, d);
+    const Decided decided = after_x != nullptr && *after_x == '*' ? element_between_stars(s, place, x, after_x, d)
+                                                                  : star_then_last_piece(s, place, d);
     if (decided != Decided::Open)
         return decided == Decided::Yes;
     return hand_over(s, place, d);
