@@ -181,11 +181,11 @@ TEST(WildcardPieces, EveryLengthUpTo70) {
 // reach, and the last block is moved back to end with the subject. Every
 // subject length from 0 to 70, for each segment width up to the short
 // limit and one past it, with the filter's bytes at the segment's ends or
-// inside it ('?' around them), the segment at the start, the end, the middle
-// or nowhere.
+// inside it ('?' around them), or none ('?' only: it fits at the first
+// place), the segment at the start, the end, the middle or nowhere.
 std::vector<std::string> short_segments(std::size_t width) {
     const std::string letters = std::string("bcdefghijk").substr(0, width);
-    std::vector<std::string> segments{letters};
+    std::vector<std::string> segments{letters, std::string(width, '?')};
     if (width >= 2) {
         segments.push_back("?" + letters.substr(1));
         segments.push_back(letters.substr(0, width - 1) + "?");
