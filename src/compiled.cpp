@@ -6,6 +6,7 @@
 
 #include "algorithm.h"
 #include "api.h"
+#include "dialect.h"
 
 #include <new>
 
@@ -19,6 +20,7 @@ enum class Shape : unsigned char {
     Ends,         // head*tail: a compare at each end
     OneSegment,   // head*segment*tail: the ends and one search
     General,      // more middle segments, each searched in turn
+    Dialect,      // bracket expressions, escapes or path rules: see dialect.h
 };
 
 // What a head or a tail holds: its compare is chosen once.
@@ -45,6 +47,11 @@ struct Compiled {
 
 static_assert(sizeof(Compiled) <= sizeof(strmatch_pattern::private_), "the compiled form outgrew its storage");
 static_assert(alignof(Compiled) <= alignof(strmatch_pattern), "the compiled form needs a stricter alignment");
+
+// A dialect pattern's form sits in the storage after these fields, so that
+// compiling a plain pattern clears no more than it did before dialects.
+constexpr std::size_t kDialectAt = (sizeof(Compiled) + alignof(void *) - 1) / alignof(void *) * alignof(void *);
+static_assert(kDialectAt + kDialectFormSize <= sizeof(strmatch_pattern::private_), "no room for the dialect form");
 
 Piece piece_kind(const byte *p, std::size_t len) {
     if (std::memchr(p, '?', len) == nullptr)
@@ -135,6 +142,8 @@ template <class Fold> int execute(const Compiled &c, const byte *s, std::size_t 
     case Shape::OneSegment:
     case Shape::General:
         break;
+    case Shape::Dialect:
+        break; // strmatch_exec takes it
     }
     return match_middle<Fold>(c, s, n);
 }
@@ -147,8 +156,13 @@ using namespace strmatch_detail;
 STRMATCH_API int strmatch_compile(strmatch_pattern *compiled, const char *pattern, std::size_t len,
                                   unsigned flags) noexcept {
     Compiled *c = new (compiled->private_.bytes) Compiled{};
-    if ((flags & ~STRMATCH_ICASE) != 0)
+    if ((flags & ~(STRMATCH_ICASE | kDialectFlags)) != 0)
         return -1; // left Unusable
+    if ((flags & kDialectFlags) != 0) {
+        c->shape = Shape::Dialect;
+        dialect_compile(compiled->private_.bytes + kDialectAt, pattern, len, flags);
+        return 0;
+    }
     c->pattern = sized_bytes(pattern);
     c->len = len;
     c->icase = (flags & STRMATCH_ICASE) != 0;
@@ -161,6 +175,8 @@ STRMATCH_API int strmatch_compile(strmatch_pattern *compiled, const char *patter
 
 STRMATCH_API int strmatch_exec(const strmatch_pattern *compiled, const char *subject, std::size_t len) noexcept {
     const Compiled &c = *std::launder(reinterpret_cast<const Compiled *>(compiled->private_.bytes));
+    if (c.shape == Shape::Dialect)
+        return dialect_exec(compiled->private_.bytes + kDialectAt, subject, len);
     return c.icase ? execute<AsciiFold>(c, sized_bytes(subject), len)
                    : execute<ExactFold>(c, sized_bytes(subject), len);
 }
