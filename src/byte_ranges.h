@@ -6,14 +6,11 @@
 #ifndef STRMATCH_BYTE_RANGES_H
 #define STRMATCH_BYTE_RANGES_H
 
+#include "blocks.h"
 #include "byte_set.h"
 
 #include <cstdint>
 #include <cstring>
-
-#if defined(__SSE2__)
-#include <emmintrin.h>
-#endif
 
 namespace strmatch_detail {
 
@@ -48,7 +45,7 @@ class ByteRanges {
     // The first i in [from, to) with s[i] a member, or `to`. Reads only
     // s[from, to).
     std::size_t find_first(const unsigned char *s, std::size_t from, std::size_t to) const {
-#if defined(__SSE2__)
+#if STRMATCH_SSE2
         for (; to - from >= 16; from += 16) {
             const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i *>(s + from));
             __m128i hits = _mm_setzero_si128();
@@ -76,7 +73,7 @@ class ByteRanges {
     // the end of the search costs no mispredicted branch for each length of
     // subject. Reads only s[0, n).
     bool any_in(const unsigned char *s, std::size_t n) const {
-#if defined(__SSE2__)
+#if STRMATCH_SSE2
         if (n >= 16) {
             std::size_t from = 0;
             for (; n - from > 16; from += 16)
@@ -97,7 +94,7 @@ class ByteRanges {
     }
 
   private:
-#if defined(__SSE2__)
+#if STRMATCH_SSE2
     static __m128i load16(const unsigned char *p) { return _mm_loadu_si128(reinterpret_cast<const __m128i *>(p)); }
     static std::uint64_t load8(const unsigned char *p) {
         std::uint64_t v;

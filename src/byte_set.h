@@ -4,6 +4,8 @@
 #ifndef STRMATCH_BYTE_SET_H
 #define STRMATCH_BYTE_SET_H
 
+#include "blocks.h"
+
 #include <cstddef>
 #include <cstdint>
 
@@ -100,7 +102,7 @@ class ByteSet {
     }
 
     static unsigned lowest_bit(std::uint64_t bits) {
-#if defined(__GNUC__)
+#if STRMATCH_BUILTINS
         return static_cast<unsigned>(__builtin_ctzll(bits));
 #else
         unsigned i = 0;

@@ -7,6 +7,7 @@
 #include "byte_ranges.h"
 #include "byte_set.h"
 #include "heap_string.h"
+#include "scale.h"
 
 #include <gtest/gtest.h>
 
@@ -88,7 +89,7 @@ std::size_t plain_find(const ByteSet &set, const unsigned char *s, std::size_t f
 // against a search a byte at a time.
 TEST(ByteSet, SearchesAgreeWithAPlainScan) {
     std::mt19937 rng(20261224);
-    for (int round = 0; round < 150; ++round) {
+    for (int round = 0, rounds = scaled(150); round < rounds; ++round) {
         ByteSet set{};
         const unsigned runs = 1 + rng() % 6;
         for (unsigned r = 0; r < runs; ++r) {
