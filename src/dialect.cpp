@@ -148,6 +148,43 @@ inline bool differs_at_a_literal_start(const char *pattern, const char *string, 
     return c != 0 && c != '*' && c != '?' && c != '[' && c != '\\' && string[0] != c;
 }
 
+// Where the pattern starts with a plain bracket expression, most subjects
+// are decided by their first byte: one that it does not take fails, and
+// where only stars follow, the rest is decided here too. That costs a read
+// of the expression against one byte, before anything is set up; -1 where
+// the general match decides.
+inline int first_bracket_decides(const char *pattern, const char *string, int flags) {
+    if (pattern == nullptr || string == nullptr || pattern[0] != '[')
+        return -1;
+    const bracket_byte *p = reinterpret_cast<const bracket_byte *>(pattern);
+    const bracket_byte *s = reinterpret_cast<const bracket_byte *>(string);
+    const bracket_byte b = s[0];
+    BracketShape shape;
+    bool handled;
+    const bool taken = plain_bracket_takes<true>(p, nullptr, (flags & STRMATCH_FNM_CASEFOLD) != 0, b, shape, handled);
+    if (!handled)
+        return -1;
+    const bool pathname = (flags & STRMATCH_FNM_PATHNAME) != 0;
+    if (b == 0 || !taken || (pathname && b == '/') || ((flags & STRMATCH_FNM_PERIOD) != 0 && b == '.'))
+        return STRMATCH_FNM_NOMATCH;
+    const bracket_byte *rest = shape.next;
+    if (*rest != '*' && *rest != 0)
+        return -1;
+    const bool stars = *rest == '*';
+    while (*rest == '*')
+        ++rest;
+    if (*rest != 0)
+        return -1;
+    const bool leading_dir = (flags & STRMATCH_FNM_LEADING_DIR) != 0;
+    if (!stars)
+        return s[1] == 0 || (leading_dir && s[1] == '/') ? 0 : STRMATCH_FNM_NOMATCH;
+    // The star takes the rest, under PATHNAME the rest of the component,
+    // which with LEADING_DIR may end at a '/'.
+    if (!pathname || leading_dir)
+        return 0;
+    return std::strchr(string + 1, '/') == nullptr ? 0 : STRMATCH_FNM_NOMATCH;
+}
+
 } // namespace strmatch_detail
 
 using namespace strmatch_detail;
@@ -159,6 +196,9 @@ STRMATCH_API int strmatch_fnmatch(const char *pattern, const char *string, int f
         return -1;
     if (differs_at_a_literal_start(pattern, string, flags))
         return STRMATCH_FNM_NOMATCH;
+    const int first = first_bracket_decides(pattern, string, flags);
+    if (first >= 0)
+        return first;
     Dialect d;
     d.classes = true;
     d.escape = (flags & STRMATCH_FNM_NOESCAPE) == 0;

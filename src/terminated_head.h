@@ -185,25 +185,58 @@ inline Decided element_between_stars(const bracket_byte *s, const TerminatedPlac
     return element_between_last_stars(s, n, pos, reach, x, after_x, d) ? Decided::Yes : Decided::No;
 }
 
+// The element at p (one that simple_element_end takes) against the one
+// subject byte b at a place that is not leading: a superset of what it
+// takes at a leading place, and exact elsewhere.
+inline bool element_takes_in_place(const bracket_byte *p, bracket_byte b, const Dialect &d) {
+    if (d.pathname && b == '/')
+        return *p == '/' || (*p == '\\' && d.escape && p[1] == '/');
+    if (*p == '[' && d.classes) {
+        BracketShape shape;
+        bool handled;
+        return plain_bracket_takes<true>(p, nullptr, d.icase, b, shape, handled);
+    }
+    if (*p == '?')
+        return true;
+    if (*p == '\\' && d.escape)
+        ++p;
+    return dialect_fold(d, b) == dialect_fold(d, *p);
+}
+
+// The most elements of a last piece whose places are kept, so that the
+// piece is tested from its end, where most subjects differ.
+constexpr std::size_t kPieceKept = 16;
+
 // A star at place.p followed by a last piece of elements that the plain
 // reader takes ("*.[ch]", "*/x?"): the piece has one place, at the
-// subject's end, where it is matched in place; Open for any other pattern,
-// and under LEADING_DIR, where the piece may end before a '/'.
+// subject's end. Its elements are tested there last first, each against
+// its one byte, and then, if they all take theirs, matched in place from
+// the first (which also follows the leading places after a '/'); Open for
+// any other pattern, and under LEADING_DIR, where the piece may end before
+// a '/'.
 inline Decided star_then_last_piece(const bracket_byte *s, const TerminatedPlace &place, const Dialect &d) {
     if (d.leading_dir)
         return Decided::Open;
     const bracket_byte *piece = place.p;
     while (*piece == '*')
         ++piece;
+    const bracket_byte *kept[kPieceKept];
     std::size_t len = 0;
     for (const bracket_byte *q = piece; *q != 0; ++len) {
+        if (len < kPieceKept)
+            kept[len] = q;
         if (*q == '*' || (q = simple_element_end(q, d)) == nullptr)
             return Decided::Open;
     }
     if (place.leading && s[place.pos] == '.')
         return Decided::No;
     const std::size_t pos = place.pos, n = pos + measure(s + pos);
-    if (n - pos < len || star_reach(s, pos, n - len, d) != n - len)
+    if (n - pos < len)
+        return Decided::No;
+    for (std::size_t i = len < kPieceKept ? len : kPieceKept; i-- > 0;)
+        if (!element_takes_in_place(kept[i], s[n - len + i], d))
+            return Decided::No;
+    if (star_reach(s, pos, n - len, d) != n - len)
         return Decided::No;
     TerminatedPlace last{piece, n - len, false};
     return match_in_place(s, last, d) == InPlace::Matched ? Decided::Yes : Decided::No;
@@ -215,18 +248,46 @@ STRMATCH_NOINLINE inline bool hand_over(const bracket_byte *s, const TerminatedP
     return dialect_match_flat_from<true>(s, 0, place.p, measure(place.p), d, place.pos, place.leading);
 }
 
+// Under PATHNAME a star that a '/' follows ("src/*/x") takes the rest of
+// its component, no more and no less: the place moves past the subject's
+// next '/', or to a nullptr pattern where there is none. False, leaving
+// the place, for any other star.
+inline bool star_then_slash(const bracket_byte *s, TerminatedPlace &place, const Dialect &d) {
+    if (!d.pathname)
+        return false;
+    const bracket_byte *x = place.p;
+    while (*x == '*')
+        ++x;
+    if (*x != '/')
+        return false;
+    const char *slash = std::strchr(reinterpret_cast<const char *>(s + place.pos), '/');
+    if (slash == nullptr || (place.leading && s[place.pos] == '.')) {
+        place.p = nullptr;
+        return true;
+    }
+    const std::size_t at = static_cast<std::size_t>(reinterpret_cast<const bracket_byte *>(slash) - s);
+    place = TerminatedPlace{x + 1, at + 1, d.period};
+    return true;
+}
+
 // The NUL-terminated subject s against the NUL-terminated pattern p.
 inline bool terminated_match(const bracket_byte *s, const bracket_byte *p, const Dialect &d) {
     TerminatedPlace place{p, 0, d.period};
-    switch (match_in_place(s, place, d)) {
-    case InPlace::Matched:
-        return true;
-    case InPlace::Failed:
-        return false;
-    case InPlace::HandOver:
-        return hand_over(s, place, d);
-    case InPlace::AtStar:
-        break;
+    for (;;) {
+        switch (match_in_place(s, place, d)) {
+        case InPlace::Matched:
+            return true;
+        case InPlace::Failed:
+            return false;
+        case InPlace::HandOver:
+            return hand_over(s, place, d);
+        case InPlace::AtStar:
+            break;
+        }
+        if (!star_then_slash(s, place, d))
+            break;
+        if (place.p == nullptr)
+            return false;
     }
     if (only_stars(place.p)) {
         // The star takes the rest, under PATHNAME the rest of a last
