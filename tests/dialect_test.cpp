@@ -184,11 +184,29 @@ TEST(Dialect, ShortcutShapesAgreeWithGlibc) {
         "a",           "A",     "?",     ".",   "/",   "[0-9]", "[!.]", "[ch]", "[CH]", "[a-cx-z]", "[a-bd-ef-gh-ij-k]",
         "[[:digit:]]", "[/]",   "[.-0]", "\\*", "\\/", "\\",    "[",    "[a",   "[]a]", "[!]a]",    "[z-a]",
         "[^a-c]",      "[A-Z]", "[!a-z]"};
-    const char *const shapes[] = {"*%*", "**%***", "*%",   "%*",   "%",    "ab*%*", "x/*%*",
-                                  "*.%", "*/%",    "*%/x", "*%x*", "?*%*", "[ab]*%"};
-    std::vector<std::string> subjects = {"",    ".",   "a",   "A",    "/",     "a/b",   ".a",   "x0",  "a/.b",
-                                         "0/a", "ab0", "x/0", "x/.0", "ab/c0", "abc.h", "a.C",  "x.h", "[",
-                                         "[a",  "\\",  "*",   "]",    "!",     "b/x",   "x/0/x"};
+    const char *const shapes[] = {"*%*",
+                                  "**%***",
+                                  "*%",
+                                  "%*",
+                                  "%",
+                                  "ab*%*",
+                                  "x/*%*",
+                                  "*.%",
+                                  "*/%",
+                                  "*%/x",
+                                  "*%x*",
+                                  "?*%*",
+                                  "[ab]*%",
+                                  "%**",
+                                  "*/*%",
+                                  "%/*/%",
+                                  "*%.%",
+                                  "*/%/*",
+                                  "*%qqqqqqqqqqqqqqqq%"};
+    std::vector<std::string> subjects = {"",      ".",    "a",      "A",      "/",       "a/b",   ".a",    "x0",
+                                         "a/.b",  "0/a",  "ab0",    "x/0",    "x/.0",    "ab/c0", "abc.h", "a.C",
+                                         "x.h",   "[",    "[a",     "\\",     "*",       "]",     "!",     "b/x",
+                                         "x/0/x", ".a/b", "x/.a/b", "a/.b/c", "a/b/c.h", "[/x"};
     for (std::size_t n : {7u, 8u, 15u, 16u, 17u, 31u, 32u, 33u, 40u}) {
         const std::string filler(n, 'q');
         subjects.push_back(filler);
