@@ -203,43 +203,33 @@ inline bool element_takes_in_place(const bracket_byte *p, bracket_byte b, const 
     return dialect_fold(d, b) == dialect_fold(d, *p);
 }
 
-// The most elements of a last piece whose places are kept, so that the
-// piece is tested from its end, where most subjects differ.
-constexpr std::size_t kPieceKept = 16;
-
 // A star at place.p followed by a last piece of elements that the plain
 // reader takes ("*.[ch]", "*/x?"): the piece has one place, at the
-// subject's end. Its elements are tested there last first, each against
-// its one byte, and then, if they all take theirs, matched in place from
-// the first (which also follows the leading places after a '/'); Open for
-// any other pattern, and under LEADING_DIR, where the piece may end before
-// a '/'.
+// subject's end. Its last element is tested first against the last byte,
+// where most subjects differ, and then the whole piece is matched in place
+// from its first element (which also follows the leading places after a
+// '/'); Open for any other pattern, and under LEADING_DIR, where the piece
+// may end before a '/'.
 inline Decided star_then_last_piece(const bracket_byte *s, const TerminatedPlace &place, const Dialect &d) {
     if (d.leading_dir)
         return Decided::Open;
     const bracket_byte *piece = place.p;
     while (*piece == '*')
         ++piece;
-    const bracket_byte *kept[kPieceKept];
+    const bracket_byte *last = piece;
     std::size_t len = 0;
     for (const bracket_byte *q = piece; *q != 0; ++len) {
-        if (len < kPieceKept)
-            kept[len] = q;
+        last = q;
         if (*q == '*' || (q = simple_element_end(q, d)) == nullptr)
             return Decided::Open;
     }
     if (place.leading && s[place.pos] == '.')
         return Decided::No;
     const std::size_t pos = place.pos, n = pos + measure(s + pos);
-    if (n - pos < len)
+    if (n - pos < len || !element_takes_in_place(last, s[n - 1], d) || star_reach(s, pos, n - len, d) != n - len)
         return Decided::No;
-    for (std::size_t i = len < kPieceKept ? len : kPieceKept; i-- > 0;)
-        if (!element_takes_in_place(kept[i], s[n - len + i], d))
-            return Decided::No;
-    if (star_reach(s, pos, n - len, d) != n - len)
-        return Decided::No;
-    TerminatedPlace last{piece, n - len, false};
-    return match_in_place(s, last, d) == InPlace::Matched ? Decided::Yes : Decided::No;
+    TerminatedPlace at_end{piece, n - len, false};
+    return match_in_place(s, at_end, d) == InPlace::Matched ? Decided::Yes : Decided::No;
 }
 
 // The rest of the match, from a place that the in-place match could not
