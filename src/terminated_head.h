@@ -185,48 +185,55 @@ inline Decided element_between_stars(const bracket_byte *s, const TerminatedPlac
     return element_between_last_stars(s, n, pos, reach, x, after_x, d) ? Decided::Yes : Decided::No;
 }
 
-// The element at p (one that simple_element_end takes) against the one
-// subject byte b at a place that is not leading: a superset of what it
-// takes at a leading place, and exact elsewhere.
-inline bool element_takes_in_place(const bracket_byte *p, bracket_byte b, const Dialect &d) {
-    if (d.pathname && b == '/')
-        return *p == '/' || (*p == '\\' && d.escape && p[1] == '/');
+// Where the element at p ends, as simple_element_end gives it, and in
+// `taken` whether it takes the one subject byte b at a place that is not
+// leading: a superset of what it takes at a leading place, and exact
+// elsewhere. One read of the element gives both.
+inline const bracket_byte *element_end_taking(const bracket_byte *p, bracket_byte b, const Dialect &d, bool &taken) {
+    const bool slash = d.pathname && b == '/';
     if (*p == '[' && d.classes) {
         BracketShape shape;
         bool handled;
-        return plain_bracket_takes<true>(p, nullptr, d.icase, b, shape, handled);
+        taken = plain_bracket_takes<true>(p, nullptr, d.icase, b, shape, handled) && !slash;
+        return handled ? shape.next : nullptr;
     }
-    if (*p == '?')
-        return true;
-    if (*p == '\\' && d.escape)
-        ++p;
-    return dialect_fold(d, b) == dialect_fold(d, *p);
+    if (*p == '?') {
+        taken = !slash;
+        return p + 1;
+    }
+    if (*p == '\\' && d.escape) {
+        if (p[1] == 0)
+            return nullptr;
+        taken = dialect_fold(d, b) == dialect_fold(d, p[1]);
+        return p + 2;
+    }
+    taken = dialect_fold(d, b) == dialect_fold(d, *p);
+    return p + 1;
 }
 
 // A star at place.p followed by a last piece of elements that the plain
 // reader takes ("*.[ch]", "*/x?"): the piece has one place, at the
-// subject's end. Its last element is tested first against the last byte,
-// where most subjects differ, and then the whole piece is matched in place
-// from its first element (which also follows the leading places after a
-// '/'); Open for any other pattern, and under LEADING_DIR, where the piece
-// may end before a '/'.
+// subject's end. The subject is measured first, so that each element, as
+// it is read, is tested against the last byte: the last element's answer,
+// where most subjects differ, is known when the piece is. Only then is the
+// whole piece matched in place from its first element (which also follows
+// the leading places after a '/'). Open for any other pattern, and under
+// LEADING_DIR, where the piece may end before a '/'.
 inline Decided star_then_last_piece(const bracket_byte *s, const TerminatedPlace &place, const Dialect &d) {
     if (d.leading_dir)
         return Decided::Open;
     const bracket_byte *piece = place.p;
     while (*piece == '*')
         ++piece;
-    const bracket_byte *last = piece;
+    const std::size_t pos = place.pos, n = pos + measure(s + pos);
+    const bracket_byte final_byte = n > pos ? s[n - 1] : 0;
+    bool taken = false;
     std::size_t len = 0;
     for (const bracket_byte *q = piece; *q != 0; ++len) {
-        last = q;
-        if (*q == '*' || (q = simple_element_end(q, d)) == nullptr)
+        if (*q == '*' || (q = element_end_taking(q, final_byte, d, taken)) == nullptr)
             return Decided::Open;
     }
-    if (place.leading && s[place.pos] == '.')
-        return Decided::No;
-    const std::size_t pos = place.pos, n = pos + measure(s + pos);
-    if (n - pos < len || !element_takes_in_place(last, s[n - 1], d) || star_reach(s, pos, n - len, d) != n - len)
+    if ((place.leading && s[pos] == '.') || n - pos < len || !taken || star_reach(s, pos, n - len, d) != n - len)
         return Decided::No;
     TerminatedPlace at_end{piece, n - len, false};
     return match_in_place(s, at_end, d) == InPlace::Matched ? Decided::Yes : Decided::No;
