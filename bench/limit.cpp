@@ -36,57 +36,51 @@ inline std::uint64_t load8(const byte *p) { return word8(reinterpret_cast<const 
 // literal has a letter, "\0 " for ".t", and so on.
 inline std::uint64_t lower_bits(std::uint64_t x, std::uint64_t fold) { return x | fold; }
 
-// Bit i set where s[i] (case bit set when `fold` is 0x20) equals `want`, for
-// each of the K wanted bytes, over a subject of at most 64 bytes: loaded once,
-// in blocks that overlap rather than pass its end.
-template <std::size_t K> struct Wanted {
-    byte want[K];
-    byte fold[K];
-};
-
+// The blocks of a subject of at most 64 bytes, each with the function that
+// turns the 16 bits of a byte compare on it into places of the subject:
+// overlapping blocks that end with the subject, or its two ends in one
+// block, so that nothing outside it is read.
 #if defined(__SSE2__)
-inline std::uint32_t equal_bits(__m128i v, byte want, byte fold) {
-    return static_cast<std::uint32_t>(_mm_movemask_epi8(_mm_cmpeq_epi8(
-        _mm_or_si128(v, _mm_set1_epi8(static_cast<char>(fold))), _mm_set1_epi8(static_cast<char>(want)))));
+using Block = __m128i;
+
+template <byte Want, byte Fold> __attribute__((always_inline)) inline std::uint32_t equal(Block v) {
+    const Block folded = Fold != 0 ? _mm_or_si128(v, _mm_set1_epi8(static_cast<char>(Fold))) : v;
+    return static_cast<std::uint32_t>(
+        _mm_movemask_epi8(_mm_cmpeq_epi8(folded, _mm_set1_epi8(static_cast<char>(Want)))));
 }
-#endif
 
-template <std::size_t K>
-inline void short_masks(const byte *s, std::size_t n, const Wanted<K> &w, std::uint64_t (&out)[K]) {
-    for (std::size_t k = 0; k < K; ++k)
-        out[k] = 0;
-#if defined(__SSE2__)
+template <class F> __attribute__((always_inline)) inline void each_block(const byte *s, std::size_t n, F f) {
     if (n >= 16) {
         for (std::size_t i = 0; i < n; i += 16) {
             const std::size_t at = i + 16 <= n ? i : n - 16;
-            const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i *>(s + at));
-            for (std::size_t k = 0; k < K; ++k)
-                out[k] |= std::uint64_t{equal_bits(v, w.want[k], w.fold[k])} << at;
+            f(_mm_loadu_si128(reinterpret_cast<const Block *>(s + at)),
+              [at](std::uint32_t b) { return std::uint64_t{b} << at; });
         }
-        return;
+    } else if (n >= 8) {
+        f(_mm_set_epi64x(static_cast<long long>(load8(s + n - 8)), static_cast<long long>(load8(s))),
+          [n](std::uint32_t b) { return (b & 0xFF) | std::uint64_t{b >> 8} << (n - 8); });
+    } else if (n >= 4) {
+        f(_mm_set_epi32(0, 0, static_cast<int>(load4(s + n - 4)), static_cast<int>(load4(s))),
+          [n](std::uint32_t b) { return (b & 0xF) | std::uint64_t{(b >> 4) & 0xF} << (n - 4); });
+    } else {
+        byte bytes[16] = {};
+        for (std::size_t i = 0; i < n; ++i)
+            bytes[i] = s[i];
+        f(_mm_loadu_si128(reinterpret_cast<const Block *>(bytes)),
+          [n](std::uint32_t b) { return std::uint64_t{b} & ((1u << n) - 1); });
     }
-    if (n >= 8) {
-        const __m128i v = _mm_set_epi64x(static_cast<long long>(load8(s + n - 8)), static_cast<long long>(load8(s)));
-        for (std::size_t k = 0; k < K; ++k) {
-            const std::uint32_t b = equal_bits(v, w.want[k], w.fold[k]);
-            out[k] = (b & 0xFF) | std::uint64_t{b >> 8} << (n - 8);
-        }
-        return;
-    }
-    if (n >= 4) {
-        const __m128i v = _mm_set_epi32(0, 0, static_cast<int>(load4(s + n - 4)), static_cast<int>(load4(s)));
-        for (std::size_t k = 0; k < K; ++k) {
-            const std::uint32_t b = equal_bits(v, w.want[k], w.fold[k]);
-            out[k] = (b & 0xF) | std::uint64_t{(b >> 4) & 0xF} << (n - 4);
-        }
-        return;
-    }
-#endif
-    for (std::size_t i = 0; i < n; ++i)
-        for (std::size_t k = 0; k < K; ++k)
-            if ((s[i] | w.fold[k]) == w.want[k])
-                out[k] |= std::uint64_t{1} << i;
 }
+#else
+// Without SSE2 a block is one byte.
+using Block = byte;
+
+template <byte Want, byte Fold> inline std::uint32_t equal(Block v) { return (v | Fold) == Want; }
+
+template <class F> inline void each_block(const byte *s, std::size_t n, F f) {
+    for (std::size_t i = 0; i < n; ++i)
+        f(s[i], [i](std::uint32_t b) { return std::uint64_t{b} << i; });
+}
+#endif
 
 // The places after the lowest set bit of m (none when m is 0 or its lowest
 // bit is bit 63).
@@ -114,19 +108,23 @@ int five(const char *, std::size_t n) { return n == 5; }
 
 template <bool Fold> int test(const char *subject, std::size_t n) {
     const byte *s = bytes(subject);
-    const byte f = Fold ? 0x20 : 0;
+    constexpr byte f = Fold ? 0x20 : 0;
     if (n < 4)
         return 0;
     if (n > 64)
         return long_substring4(s, n, word4("test"), Fold ? word4("    ") : 0);
-    std::uint64_t m[3];
-    short_masks<3>(s, n, Wanted<3>{{'t', 'e', 's'}, {f, f, f}}, m);
-    return (m[0] & (m[1] >> 1) & (m[2] >> 2) & (m[0] >> 3)) != 0;
+    std::uint64_t t = 0, e = 0, s_ = 0;
+    each_block(s, n, [&](Block v, auto places) {
+        t |= places(equal<'t', f>(v));
+        e |= places(equal<'e', f>(v));
+        s_ |= places(equal<'s', f>(v));
+    });
+    return (t & (e >> 1) & (s_ >> 2) & (t >> 3)) != 0;
 }
 
 template <bool Fold> int abc(const char *subject, std::size_t n) {
     const byte *s = bytes(subject);
-    const byte f = Fold ? 0x20 : 0;
+    constexpr byte f = Fold ? 0x20 : 0;
     if (n > 64) {
         std::size_t i = 0;
         for (const byte want : {byte{'a'}, byte{'b'}, byte{'c'}}) {
@@ -137,10 +135,14 @@ template <bool Fold> int abc(const char *subject, std::size_t n) {
         }
         return 1;
     }
-    std::uint64_t m[3];
-    short_masks<3>(s, n, Wanted<3>{{'a', 'b', 'c'}, {f, f, f}}, m);
-    const std::uint64_t b = m[1] & after_lowest(m[0]);
-    return m[0] != 0 && b != 0 && (m[2] & after_lowest(b)) != 0;
+    std::uint64_t a = 0, b = 0, c = 0;
+    each_block(s, n, [&](Block v, auto places) {
+        a |= places(equal<'a', f>(v));
+        b |= places(equal<'b', f>(v));
+        c |= places(equal<'c', f>(v));
+    });
+    b &= after_lowest(a);
+    return a != 0 && b != 0 && (c & after_lowest(b)) != 0;
 }
 
 template <bool Fold> int lib_so(const char *subject, std::size_t n) {
@@ -150,16 +152,20 @@ template <bool Fold> int lib_so(const char *subject, std::size_t n) {
     const std::uint32_t head_mask = word4("\xFF\xFF\xFF\0");
     if (n < 6 || ((load4(s) | fold) & head_mask) != (word4("lib\0") & head_mask))
         return 0;
-    const byte f = Fold ? 0x20 : 0;
+    constexpr byte f = Fold ? 0x20 : 0;
     if (n > 64) {
         for (std::size_t i = 3; i + 3 <= n; ++i)
             if (s[i] == '.' && (s[i + 1] | f) == 's' && (s[i + 2] | f) == 'o')
                 return 1;
         return 0;
     }
-    std::uint64_t m[3];
-    short_masks<3>(s, n, Wanted<3>{{'.', 's', 'o'}, {0, f, f}}, m);
-    return (m[0] & (m[1] >> 1) & (m[2] >> 2) & ~std::uint64_t{7}) != 0;
+    std::uint64_t dot = 0, s_ = 0, o = 0;
+    each_block(s, n, [&](Block v, auto places) {
+        dot |= places(equal<'.', 0>(v));
+        s_ |= places(equal<'s', f>(v));
+        o |= places(equal<'o', f>(v));
+    });
+    return (dot & (s_ >> 1) & (o >> 2) & ~std::uint64_t{7}) != 0;
 }
 
 } // namespace

@@ -24,6 +24,20 @@ enum class Shape : unsigned char {
     General,      // more middle segments, each placed in turn
 };
 
+// The middle segments of a pattern, when they hold at most eight elements
+// and four different literal bytes: what a short text needs to place them,
+// with the text read once for all four bytes.
+struct KeptMiddle {
+    std::uint64_t want[4]; // each literal byte (folded), in all eight bytes of a word
+    byte element[8];       // per element, the index of its byte in want, or kAnyByte for '?'
+    byte ends;             // bit j set where element j ends a segment
+    byte len;              // the elements in all; 0 when the middle is not kept
+    byte letters;          // bit k set where want[k] is a letter
+};
+
+constexpr byte kAnyByte = 0xFF;
+constexpr std::size_t kKeptElements = 8;
+
 struct Compiled;
 
 // A shape's match, chosen when the pattern is compiled.
@@ -41,6 +55,7 @@ struct Compiled {
     PieceWords head;
     PieceWords tail;
     SegmentPlan segment; // the plan of the only middle segment
+    KeptMiddle kept;
     Shape shape;
     bool icase;
     bool head_literal; // a head or tail longer than a word piece holds no '?'
@@ -79,6 +94,30 @@ template <class Fold, PieceClass H, PieceClass T> int match_ends(const Compiled 
     return ends_ok<Fold, H, T>(c, s, n) ? 1 : 0;
 }
 
+// Each segment at its leftmost place, as place_short does, from the masks
+// of the kept bytes.
+template <class Fold> bool place_kept(const KeptMiddle &kept, const byte *text, std::size_t n) {
+    std::uint64_t places[4];
+    ShortText(text, n).places4<Fold>(kept.want, kept.letters, places);
+    std::uint64_t starts = ~std::uint64_t{0};
+    for (std::size_t j = 0, first = 0, pos = 0; j < kept.len; ++j) {
+        if (kept.element[j] != kAnyByte)
+            starts &= places[kept.element[j]] >> (j - first);
+        if (((kept.ends >> j) & 1) == 0)
+            continue;
+        const std::size_t len = j - first + 1;
+        if (n - pos < len)
+            return false;
+        starts &= ~low_places(pos) & low_places(n - len + 1);
+        if (starts == 0)
+            return false;
+        pos = lowest_bit64(starts) + len;
+        starts = ~std::uint64_t{0};
+        first = j + 1;
+    }
+    return true;
+}
+
 // The middle segments in the subject's text between head and tail. A short
 // text has its segments placed with position masks, whatever their number;
 // a longer one keeps the plan of a single segment.
@@ -86,7 +125,8 @@ template <class Fold> STRMATCH_NOINLINE int match_segments(const Compiled &c, co
     const byte *segment = c.pattern + c.segments;
     const byte *tail = c.pattern + c.tail_start;
     if (n <= kShortText)
-        return place_short<Fold>(text, n, segment, tail) ? 1 : 0;
+        return (c.kept.len != 0 ? place_kept<Fold>(c.kept, text, n) : place_short<Fold>(text, n, segment, tail)) ? 1
+                                                                                                                 : 0;
     if (c.shape == Shape::OneSegment)
         return find_planned<Fold>(text, n, segment, c.segment) != npos ? 1 : 0;
     return place_segments<Fold>(text, n, segment, tail) ? 1 : 0;
@@ -137,6 +177,44 @@ template <class Fold> Exec choose_exec(Shape shape, PieceClass head, PieceClass 
     return match_nothing;
 }
 
+// The kept middle of segment[0, tail), or one of length 0 when it holds more
+// than kKeptElements elements or four different literal bytes.
+template <class Fold> KeptMiddle keep_middle(const byte *segment, const byte *tail) {
+    KeptMiddle kept{};
+    std::size_t bytes = 0;
+    byte seen[4] = {};
+    for (const byte *p = segment; p != tail; ++p) {
+        if (*p == '*') {
+            if (p[-1] != '*')
+                kept.ends |= static_cast<byte>(1u << (kept.len - 1));
+            continue;
+        }
+        if (kept.len == kKeptElements)
+            return KeptMiddle{};
+        byte index = kAnyByte;
+        if (*p != '?') {
+            const byte want = Fold::fold(*p);
+            index = 0;
+            while (index < bytes && seen[index] != want)
+                ++index;
+            if (index == bytes) {
+                if (bytes == 4)
+                    return KeptMiddle{};
+                seen[bytes++] = want;
+            }
+        }
+        kept.element[kept.len++] = index;
+    }
+    for (std::size_t k = 0; k < 4; ++k) {
+        // Unused places repeat the first byte: they are tested, never read.
+        const byte want = k < bytes ? seen[k] : seen[0];
+        kept.want[k] = kOnes * want;
+        if (Fold::kFolds && static_cast<byte>(want - 'A') < 26)
+            kept.letters |= static_cast<byte>(1u << k);
+    }
+    return kept;
+}
+
 bool holds_wildcard(const byte *p, std::size_t len) { return std::memchr(p, '?', len) != nullptr; }
 
 template <class Fold> void analyse(Compiled &c) {
@@ -165,6 +243,7 @@ template <class Fold> void analyse(Compiled &c) {
             c.shape = skip_stars(segment + len, tail_at) == tail_at ? Shape::OneSegment : Shape::General;
             if (c.shape == Shape::OneSegment)
                 c.segment = plan_segment<Fold>(segment, len);
+            c.kept = keep_middle<Fold>(segment, tail_at);
         }
     }
     c.exec = choose_exec<Fold>(c.shape, head, tail);

@@ -5,7 +5,7 @@
 //
 // The text is read in blocks that overlap rather than pass its end: the last
 // block is moved back until it ends with the text, and a text shorter than a
-// block is read as two words (or two half-words) taken from its two ends.
+// block is gathered from words (or half-words) taken at its two ends.
 // Nothing outside [s, s + n) is read, and a place covered twice is simply set
 // twice.
 #ifndef STRMATCH_PLACES_H
@@ -31,6 +31,27 @@ inline std::size_t lowest_bit64(std::uint64_t bits) {
 #endif
 }
 
+// A block of text compared at once: a vector, or a word without vectors.
+// Blocks are also made of words, eight bytes each in their memory order, so
+// that places are numbered alike on every byte order.
+#if STRMATCH_VECTORS
+using TextBlock = Vec;
+constexpr std::size_t kTextBlock = kVecBytes;
+typedef std::uint64_t BlockWords __attribute__((vector_size(kVecBytes)));
+inline TextBlock load_block(const byte *p) { return load_vec(p); }
+inline TextBlock splat_block(byte c) { return splat(c); }
+inline TextBlock splat_word(std::uint64_t word) { return reinterpret_cast<Vec>(BlockWords{} + word); }
+// Bit i set where byte i of a equals byte i of b.
+inline std::uint32_t equal_marks(TextBlock a, TextBlock b) { return to_bits(reinterpret_cast<Vec>(a == b)); }
+#else
+using TextBlock = std::uint64_t;
+constexpr std::size_t kTextBlock = 8;
+inline TextBlock load_block(const byte *p) { return load8(p); }
+inline TextBlock splat_block(byte c) { return kOnes * c; }
+inline TextBlock splat_word(std::uint64_t word) { return word; }
+inline std::uint32_t equal_marks(TextBlock a, TextBlock b) { return gather_marks(zero_bytes(a ^ b)); }
+#endif
+
 class ShortText {
   public:
     // s[0, n), n <= kShortText.
@@ -38,40 +59,73 @@ class ShortText {
 
     std::size_t size() const { return n_; }
 
+    // Calls f(block, spread) for blocks that together cover the text, where
+    // spread(marks) turns the marks of a compare on the block into places of
+    // the text. A text of a block or more is read in whole blocks, the last
+    // one moved back to end with the text; a shorter one is gathered into
+    // one block from words taken at its ends (or its bytes, under 4).
+    template <class F> STRMATCH_INLINE void each_block(F f) const {
+        const byte *s = s_;
+        const std::size_t n = n_;
+        if (n >= kTextBlock) {
+            for (std::size_t i = 0; i < n; i += kTextBlock) {
+                const std::size_t at = i + kTextBlock <= n ? i : n - kTextBlock;
+                f(load_block(s + at), [at](std::uint32_t marks) { return std::uint64_t{marks} << at; });
+            }
+#if STRMATCH_VECTORS
+        } else if (n >= 8) {
+            // A block wider than a word: words at 0, 8, ..., the last ones
+            // moved back to end with the text.
+            BlockWords words;
+            for (std::size_t k = 0; k < kTextBlock; k += 8)
+                words[k / 8] = load8(s + (k + 8 <= n ? k : n - 8));
+            f(reinterpret_cast<Vec>(words), [n](std::uint32_t marks) {
+                std::uint64_t places = 0;
+                for (std::size_t k = 0; k < kTextBlock; k += 8)
+                    places |= std::uint64_t{(marks >> k) & 0xFF} << (k + 8 <= n ? k : n - 8);
+                return places;
+            });
+#endif
+        } else if (n >= 4) {
+            byte ends[8];
+            std::memcpy(ends, s, 4);
+            std::memcpy(ends + 4, s + n - 4, 4);
+            f(splat_word(load8(ends)),
+              [n](std::uint32_t marks) { return (marks & 0xF) | std::uint64_t{(marks >> 4) & 0xF} << (n - 4); });
+        } else {
+            byte small[8] = {};
+            for (std::size_t i = 0; i < n; ++i)
+                small[i] = s[i];
+            f(splat_word(load8(small)), [n](std::uint32_t marks) { return marks & low_places(n); });
+        }
+    }
+
     // Bit i, for i < size(), set where (text[i] & mask) == want.
     std::uint64_t places(byte mask, byte want) const {
-#if STRMATCH_VECTORS
-        if (n_ >= kVecBytes) {
-            std::uint64_t bits = 0;
-            for (std::size_t i = 0; i < n_; i += kVecBytes) {
-                const std::size_t at = i + kVecBytes <= n_ ? i : n_ - kVecBytes;
-                bits |= std::uint64_t{places_equal_masked(s_ + at, mask, want)} << at;
-            }
-            return bits;
-        }
-#endif
-        if (n_ >= 8) {
-            std::uint64_t bits = 0;
-            for (std::size_t i = 0; i < n_; i += 8) {
-                const std::size_t at = i + 8 <= n_ ? i : n_ - 8;
-                bits |= std::uint64_t{word_places_equal_masked(s_ + at, mask, want)} << at;
-            }
-            return bits;
-        }
-        if (n_ >= 4) {
-            // Both ends in one word, in memory order, so that the places are
-            // numbered the same on every byte order.
-            byte ends[8];
-            std::memcpy(ends, s_, 4);
-            std::memcpy(ends + 4, s_ + n_ - 4, 4);
-            const std::uint32_t marks = word_places_equal_masked(ends, mask, want);
-            return (marks & 0xF) | std::uint64_t{(marks >> 4) & 0xF} << (n_ - 4);
-        }
         std::uint64_t bits = 0;
-        for (std::size_t i = 0; i < n_; ++i)
-            if ((s_[i] & mask) == want)
-                bits |= std::uint64_t{1} << i;
+        const TextBlock m = splat_block(mask);
+        const TextBlock w = splat_block(want);
+        each_block([&](TextBlock block, auto spread) { bits |= spread(equal_marks(block & m, w)); });
         return bits;
+    }
+
+    // Four byte tests at once, on one read of the text: bit i of out[k] set
+    // where text[i] equals the byte that fills want[k] (a word of eight
+    // copies); under folding, for the k whose bit is set in `letters`, where
+    // text[i] with its case bit cleared does.
+    template <class Fold>
+    STRMATCH_INLINE void places4(const std::uint64_t (&want)[4], unsigned letters, std::uint64_t (&out)[4]) const {
+        TextBlock w[4];
+        for (std::size_t k = 0; k < 4; ++k) {
+            w[k] = splat_word(want[k]);
+            out[k] = 0;
+        }
+        const TextBlock upper = splat_block(0xDF);
+        each_block([&](TextBlock block, auto spread) {
+            const TextBlock folded = block & upper;
+            for (std::size_t k = 0; k < 4; ++k)
+                out[k] |= spread(equal_marks(Fold::kFolds && ((letters >> k) & 1) != 0 ? folded : block, w[k]));
+        });
     }
 
   private:
