@@ -22,7 +22,6 @@
 #define STRMATCH_ALGORITHM_H
 
 #include "compare.h"
-#include "places.h"
 #include "search.h"
 
 namespace strmatch_detail {
@@ -53,50 +52,13 @@ template <class Fold> inline bool starts_here(const byte *s, const byte *seg, st
     return (seg[0] == '?' || Fold::same(s[0], seg[0])) && run_matches<Fold>(s, seg, len);
 }
 
-// The places in `text` where the segment seg[0, len) may start: the places
-// of each literal element, moved back by the element's offset, and-ed
-// together. Under folding a letter is tested with its case bit cleared.
-template <class Fold> std::uint64_t segment_places(const ShortText &text, const byte *seg, std::size_t len) {
-    std::uint64_t starts = ~std::uint64_t{0};
-    for (std::size_t j = 0; j < len && starts != 0; ++j) {
-        if (seg[j] == '?')
-            continue;
-        const byte want = Fold::fold(seg[j]);
-        starts &= text.places(filter_mask<Fold>(want), want) >> j;
-    }
-    return starts;
-}
-
-// place_segments for a text of at most kShortText bytes: the text is read
-// once, and each segment is placed at the lowest of its possible starts from
-// `pos` on, a count of trailing zeros. A one-byte segment is a mask and a
-// lowest-bit step. Each segment costs a few mask operations per element, and
-// the segments that fit are at most n bytes together, so the pass stays
-// linear in the pattern's length.
-template <class Fold> bool place_short(const byte *text, std::size_t n, const byte *segment, const byte *tail) {
-    const ShortText t(text, n);
-    for (std::size_t pos = 0; segment != tail;) {
-        const std::size_t len = segment_length(segment, tail);
-        if (n - pos < len)
-            return false;
-        const std::uint64_t starts = segment_places<Fold>(t, segment, len) & ~low_places(pos) & low_places(n - len + 1);
-        if (starts == 0)
-            return false;
-        pos = lowest_bit64(starts) + len;
-        segment = skip_stars(segment + len, tail);
-    }
-    return true;
-}
-
 // The middle segments from `segment` up to `tail`, each at its leftmost place
-// in text[0, n), one after the other. A short text goes to place_short. A segment is tried first right where
+// in text[0, n), one after the other. A segment is tried first right where
 // the previous one ended, before its search is planned: subjects often hold
 // the segments back to back, and the try costs at most the segment's length,
 // which the pattern pays once.
 template <class Fold>
 inline bool place_segments(const byte *text, std::size_t n, const byte *segment, const byte *tail) {
-    if (n <= kShortText)
-        return place_short<Fold>(text, n, segment, tail);
     for (std::size_t pos = 0; segment != tail;) {
         const std::size_t len = segment_length(segment, tail);
         if (n - pos < len)

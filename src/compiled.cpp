@@ -7,6 +7,7 @@
 #include "algorithm.h"
 #include "api.h"
 #include "piece.h"
+#include "places.h"
 
 #include <array>
 #include <new>
@@ -124,9 +125,8 @@ template <class Fold> bool place_kept(const KeptMiddle &kept, const byte *text, 
 template <class Fold> STRMATCH_NOINLINE int match_segments(const Compiled &c, const byte *text, std::size_t n) {
     const byte *segment = c.pattern + c.segments;
     const byte *tail = c.pattern + c.tail_start;
-    if (n <= kShortText)
-        return (c.kept.len != 0 ? place_kept<Fold>(c.kept, text, n) : place_short<Fold>(text, n, segment, tail)) ? 1
-                                                                                                                 : 0;
+    if (n <= kShortText && c.kept.len != 0)
+        return place_kept<Fold>(c.kept, text, n) ? 1 : 0;
     if (c.shape == Shape::OneSegment)
         return find_planned<Fold>(text, n, segment, c.segment) != npos ? 1 : 0;
     return place_segments<Fold>(text, n, segment, tail) ? 1 : 0;

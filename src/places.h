@@ -1,7 +1,7 @@
-// Position masks of a short text: for a text of up to 64 bytes and any byte
-// test, the 64-bit mask of the places that pass it. The middle
-// segments of a pattern are placed in such a text with a few mask operations
-// instead of a search (algorithm.h).
+// Position masks of a short text: for a text of up to 64 bytes and a few
+// byte tests, the 64-bit masks of the places that pass them. The middle
+// segments of a compiled pattern are placed in such a text with a few mask
+// operations instead of a search (compiled.cpp).
 //
 // The text is read in blocks that overlap rather than pass its end: the last
 // block is moved back until it ends with the text, and a text shorter than a
@@ -98,15 +98,6 @@ class ShortText {
                 small[i] = s[i];
             f(splat_word(load8(small)), [n](std::uint32_t marks) { return marks & low_places(n); });
         }
-    }
-
-    // Bit i, for i < size(), set where (text[i] & mask) == want.
-    std::uint64_t places(byte mask, byte want) const {
-        std::uint64_t bits = 0;
-        const TextBlock m = splat_block(mask);
-        const TextBlock w = splat_block(want);
-        each_block([&](TextBlock block, auto spread) { bits |= spread(equal_marks(block & m, w)); });
-        return bits;
     }
 
     // Four byte tests at once, on one read of the text: bit i of out[k] set
