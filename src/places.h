@@ -106,17 +106,25 @@ class ShortText {
     // text[i] with its case bit cleared does.
     template <class Fold>
     STRMATCH_INLINE void places4(const std::uint64_t (&want)[4], unsigned letters, std::uint64_t (&out)[4]) const {
-        TextBlock w[4];
-        for (std::size_t k = 0; k < 4; ++k) {
-            w[k] = splat_word(want[k]);
-            out[k] = 0;
-        }
+        // Written out for each k, so that the four masks stay in registers
+        // while the blocks go by.
+        const TextBlock w0 = splat_word(want[0]), w1 = splat_word(want[1]);
+        const TextBlock w2 = splat_word(want[2]), w3 = splat_word(want[3]);
+        const bool f0 = Fold::kFolds && (letters & 1) != 0, f1 = Fold::kFolds && (letters & 2) != 0;
+        const bool f2 = Fold::kFolds && (letters & 4) != 0, f3 = Fold::kFolds && (letters & 8) != 0;
         const TextBlock upper = splat_block(0xDF);
+        std::uint64_t o0 = 0, o1 = 0, o2 = 0, o3 = 0;
         each_block([&](TextBlock block, auto spread) {
-            const TextBlock folded = block & upper;
-            for (std::size_t k = 0; k < 4; ++k)
-                out[k] |= spread(equal_marks(Fold::kFolds && ((letters >> k) & 1) != 0 ? folded : block, w[k]));
+            const TextBlock folded = Fold::kFolds ? block & upper : block;
+            o0 |= spread(equal_marks(f0 ? folded : block, w0));
+            o1 |= spread(equal_marks(f1 ? folded : block, w1));
+            o2 |= spread(equal_marks(f2 ? folded : block, w2));
+            o3 |= spread(equal_marks(f3 ? folded : block, w3));
         });
+        out[0] = o0;
+        out[1] = o1;
+        out[2] = o2;
+        out[3] = o3;
     }
 
   private:
