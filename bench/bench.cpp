@@ -1,8 +1,9 @@
 // strmatch against its peers, on the same inputs in the same run.
 //
 // Benchmarks are named  everyday/<pattern>/<matcher>  (time for the whole
-// list of names, with the count in the counter "calls"; folded_everyday for
-// the case-insensitive matchers on the names with random capitals) and
+// list of names in the JSON output, with the count in the counter "calls",
+// and per call on the console; folded_everyday for the case-insensitive
+// matchers on the names with random capitals) and
 // [folded_]<workload>/<matcher>/<n>  (time for one call on a subject of n
 // bytes).
 //
@@ -17,6 +18,7 @@
 
 #include <csignal>
 #include <cstdio>
+#include <cstring>
 #include <functional>
 #include <map>
 #include <random>
@@ -250,6 +252,8 @@ void register_adversarial() {
 
 // A deterministic list of file and path names of the kinds a file manager,
 // a build tool or a shell meets.
+constexpr std::size_t kEverydayNames = 4000;
+
 std::vector<std::string> everyday_names(bool mixed) {
     static const char *const dirs[] = {"",
                                        "src/",
@@ -268,7 +272,7 @@ std::vector<std::string> everyday_names(bool mixed) {
                                        ".so.3", ".so.1.1", ".o",   ".tar.gz", ".json", ".py", ".log"};
     std::mt19937 rng(42);
     std::vector<std::string> names;
-    for (int i = 0; i < 4000; ++i) {
+    for (std::size_t i = 0; i < kEverydayNames; ++i) {
         std::string name = std::string(dirs[rng() % 9]) + stems[rng() % 20] + exts[rng() % 14];
         if (rng() % 8 == 0)
             name = stems[rng() % 20]; // bare names, some of them exactly five bytes or "Makefile"
@@ -314,6 +318,35 @@ void register_everyday() {
     }
 }
 
+// One call on a name takes a few nanoseconds, too little to time alone, so
+// an everyday benchmark times the whole list per iteration. The console shows
+// its times per call, as the report does; the JSON output keeps the list's.
+class PerCallConsole : public benchmark::ConsoleReporter {
+  public:
+    using ConsoleReporter::ConsoleReporter;
+
+    void ReportRuns(const std::vector<Run> &runs) override {
+        std::vector<Run> per_call = runs;
+        for (Run &run : per_call) {
+            const std::string &name = run.run_name.function_name;
+            const bool everyday = name.rfind("everyday/", 0) == 0 || name.rfind("folded_everyday/", 0) == 0;
+            if (everyday && run.aggregate_unit == benchmark::kTime) { // not the coefficient of variation
+                run.real_accumulated_time /= static_cast<double>(kEverydayNames);
+                run.cpu_accumulated_time /= static_cast<double>(kEverydayNames);
+            }
+        }
+        ConsoleReporter::ReportRuns(per_call);
+    }
+};
+
+// The console is the display unless another format is asked for.
+bool console_display(int argc, char **argv) {
+    for (int i = 1; i < argc; ++i)
+        if (std::strncmp(argv[i], "--benchmark_format=", 19) == 0 && std::strcmp(argv[i] + 19, "console") != 0)
+            return false;
+    return true;
+}
+
 } // namespace
 
 int main(int argc, char **argv) {
@@ -322,7 +355,13 @@ int main(int argc, char **argv) {
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv))
         return 1;
-    benchmark::RunSpecifiedBenchmarks();
+    if (console_display(argc, argv)) {
+        PerCallConsole console(isatty(STDOUT_FILENO) ? benchmark::ConsoleReporter::OO_Color
+                                                     : benchmark::ConsoleReporter::OO_None);
+        benchmark::RunSpecifiedBenchmarks(&console);
+    } else {
+        benchmark::RunSpecifiedBenchmarks();
+    }
     benchmark::Shutdown();
     return 0;
 }

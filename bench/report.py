@@ -1,7 +1,13 @@
 #!/usr/bin/env python3
 """Turns the benchmark's JSON output into a Markdown report and a gnuplot script.
 
-usage: report.py benchmark.json report.md scaling.gp
+usage: report.py benchmark.json report.md scaling.gp [--reproduce COMMAND]
+
+The report shows what the run measured and nothing else: a run filtered to
+some benchmarks gets only the tables, rows and columns it filled, and the
+gnuplot script is written only when some series has two sizes or more to
+draw. COMMAND is the command the report gives for reproducing the run; by
+default that of the full run.
 """
 
 import json
@@ -58,6 +64,7 @@ def load(path):
     with open(path) as f:
         data = json.load(f)
     medians, errors = {}, {}
+    repetitions = max((b.get("repetitions", 1) for b in data["benchmarks"]), default=1)
     for b in data["benchmarks"]:
         name = b.get("run_name", b["name"])
         if b.get("error_occurred"):
@@ -69,7 +76,7 @@ def load(path):
             if name.startswith(("everyday/", "folded_everyday/")):
                 ns /= b.get("calls", 1)
             medians[name] = ns
-    return data.get("context", {}), medians, errors
+    return data.get("context", {}), medians, errors, repetitions
 
 
 def cpu_model():
@@ -101,13 +108,17 @@ def everyday(medians, out):
     ratios = []
     for folded in (False, True):
         prefix = "folded_everyday" if folded else "everyday"
-        cols = [m for m in matchers(folded) if m[0] != "memmem"]
+        rows = [p for p in EVERYDAY_PATTERNS if any(n.startswith(f"{prefix}/{p}/") for n in medians)]
+        cols = [(m, h) for m, h in matchers(folded)
+                if m != "memmem" and any(f"{prefix}/{p}/{m}" in medians for p in rows)]
+        if not cols:
+            continue
         out.append("Case-insensitive matchers, on the same names with random capitals:" if folded
                    else "Case-sensitive matchers:")
         out.append("")
         out.append("| pattern | " + " | ".join(h for _, h in cols) + " |")
         out.append("|---|" + "---|" * len(cols))
-        for p in EVERYDAY_PATTERNS:
+        for p in rows:
             out.append(f"| `{p}` | " + " | ".join(fmt(medians.get(f"{prefix}/{p}/{m}")) for m, _ in cols) + " |")
         out.append("")
         against_limit(medians, prefix, [c for c in cols if c[0] not in ("floor", "limit")], out)
@@ -179,7 +190,11 @@ def cell(medians, errors, series, n):
     gave_up = first_give_up(errors, series)
     if gave_up and given_up_size(gave_up) <= n:
         what = "> 1 s" if "second" in gave_up else "crashed"
-        return f"{what} from n={given_up_size(gave_up)}"
+        size = given_up_size(gave_up)
+        # "from" only where smaller sizes were tried and passed; a run that
+        # starts at this size knows nothing of the smaller ones.
+        sizes = measured_sizes(medians)
+        return f"{what} {'at' if sizes and size <= sizes[0] else 'from'} n={size}"
     return "-"
 
 
@@ -188,21 +203,37 @@ def present(medians, errors, series):
 
 
 def summary(medians, errors, out):
-    cols = matchers(False)
-    out.append("| workload, n = 65536 | " + " | ".join(h for _, h in cols) + " |")
-    out.append("|---|" + "---|" * len(cols))
+    """The table at the largest size, of the workloads and matchers measured there; False if none."""
+    rows = []
     for workload, label in WORKLOADS + FOLDED:
         ms = [m for m, _ in matchers(workload.startswith("folded_"))]
         cells = [cell(medians, errors, f"{workload}/{m}", 65536) if m != "memmem" or
                  dict(sizes_of(medians, f"{workload}/memmem")).get(65536) else "-" for m in ms]
-        out.append(f"| {label} | " + " | ".join(cells) + " |")
+        if any(c != "-" for c in cells):
+            rows.append((label, cells))
+    if not rows:
+        return False
+    used = [i for i in range(len(matchers(False))) if any(cells[i] != "-" for _, cells in rows)]
+    out.append("| workload, n = 65536 | " + " | ".join(matchers(False)[i][1] for i in used) + " |")
+    out.append("|---|" + "---|" * len(used))
+    for label, cells in rows:
+        out.append(f"| {label} | " + " | ".join(cells[i] for i in used) + " |")
     out.append("")
+    return True
+
+
+def measured_sizes(medians):
+    """The sizes of SIZES at which some adversarial workload was measured."""
+    found = {int(name.rsplit("/", 1)[1]) for name in medians if not name.startswith(("everyday/", "folded_everyday/"))}
+    return [n for n in SIZES if n in found]
 
 
 def adversarial(medians, errors, out):
+    """The growth table, where more than one size was measured, and the workloads' ratios."""
     ratios = []
-    out.append("| workload | matcher | " + " | ".join(f"n={n}" for n in SIZES) + " | 65536 / 4096 |")
-    out.append("|---|---|" + "---|" * (len(SIZES) + 1))
+    sizes = measured_sizes(medians)
+    growth_measured = 4096 in sizes and 65536 in sizes
+    rows = []
     for workload, label in WORKLOADS + FOLDED:
         folded = workload.startswith("folded_")
         for matcher, _ in matchers(folded):
@@ -212,10 +243,19 @@ def adversarial(medians, errors, out):
             points = dict(sizes_of(medians, series))
             if matcher == "memmem" and 65536 not in points:
                 continue  # memmem stands in only where the pattern is *literal* at every size
-            cells = [cell(medians, errors, series, n) for n in SIZES]
-            growth = f"{points[65536] / points[4096]:.1f}" if 65536 in points and 4096 in points else "-"
-            out.append(f"| {label} | {matcher} | " + " | ".join(cells) + f" | {growth} |")
+            cells = [cell(medians, errors, series, n) for n in sizes]
+            if growth_measured:
+                cells.append(f"{points[65536] / points[4096]:.1f}" if 65536 in points and 4096 in points else "-")
+            rows.append(f"| {label} | {matcher} | " + " | ".join(cells) + " |")
         ratios += workload_ratios(medians, workload, label, names_for(folded)["{ours}"])
+    if len(sizes) > 1 and rows:
+        out.append("## Adversarial inputs, growth")
+        out.append("")
+        out.append("| workload | matcher | " + " | ".join(f"n={n}" for n in sizes) +
+                   (" | 65536 / 4096 |" if growth_measured else " |"))
+        out.append("|---|---|" + "---|" * (len(sizes) + growth_measured))
+        out += rows
+        out.append("")
     return ratios
 
 
@@ -236,7 +276,14 @@ def workload_ratios(medians, workload, label, ours):
 
 
 def gnuplot(medians, errors, path):
-    panels = WORKLOADS + FOLDED
+    """Writes the script of the plot, a panel per workload measured; False, writing nothing, where no
+    series has two sizes to draw a line between (a run at one size)."""
+    def most_sizes(workload):
+        return max(len(sizes_of(medians, f"{workload}/{m}")) for m, _ in matchers(workload.startswith("folded_")))
+
+    panels = [(workload, label) for workload, label in WORKLOADS + FOLDED if most_sizes(workload) > 0]
+    if not any(most_sizes(workload) > 1 for workload, _ in panels):
+        return False
     cols = 4
     rows = (len(panels) + cols - 1) // cols
     lines = [
@@ -268,6 +315,7 @@ def gnuplot(medians, errors, path):
     lines.append("unset multiplot")
     with open(path, "w") as f:
         f.write("\n".join(lines) + "\n")
+    return True
 
 
 NOTES = """Notation: a^n is n bytes `a`; (ab)^k is `ab` k times; n is the subject's length in bytes. Times
@@ -284,36 +332,48 @@ substring search, stands in only where the pattern is `*literal*`. A peer is giv
 first size where one call takes over a second or crashes; larger sizes are not tried."""
 
 
+FULL_RUN = "bench/run.sh --update-docs"
+
+
 def main():
-    src, md, gp = sys.argv[1:4]
-    context, medians, errors = load(src)
+    args = sys.argv[1:]
+    reproduce = FULL_RUN
+    if "--reproduce" in args:
+        at = args.index("--reproduce")
+        reproduce = args[at + 1]
+        del args[at:at + 2]
+    src, md, gp = args[:3]
+    context, medians, errors, repetitions = load(src)
     out = ["# Benchmark results", ""]
     out.append(f"Machine: {cpu_model()}, {context.get('num_cpus', '?')} cores at "
                f"{context.get('mhz_per_cpu', '?')} MHz; run pinned to one core; {context.get('date', '')}.")
-    out.append("Medians of 9 repetitions, interleaved at random. Reproduce with `bench/run.sh --update-docs`.")
+    out.append(f"Medians of {repetitions} repetitions, interleaved at random. Reproduce with `{reproduce}`.")
+    if reproduce != FULL_RUN:
+        out.append("A filtered run: the report holds only the tables, rows and columns it measured.")
     out.append("")
     out.append(NOTES)
     out.append("")
-    out.append("## Everyday names")
-    out.append("")
-    ratios = everyday(medians, out)
-    out.append("## Adversarial inputs, at the largest size")
-    out.append("")
-    summary(medians, errors, out)
-    out.append("## Adversarial inputs, growth")
-    out.append("")
+    ratios = []
+    everyday_out = []
+    ratios += everyday(medians, everyday_out)
+    if everyday_out:
+        out += ["## Everyday names", ""] + everyday_out
+    summary_out = []
+    if summary(medians, errors, summary_out):
+        out += ["## Adversarial inputs, at the largest size", ""] + summary_out
     ratios += adversarial(medians, errors, out)
-    out.append("")
-    out.append("## Ratios")
-    out.append("")
-    out.append("Computed from the tables above; smaller is faster for a / b of two times.")
-    out.append("")
-    out.append("| ratio | value |")
-    out.append("|---|---|")
-    out += [f"| {name} | {value} |" for name, value in ratios]
+    if ratios:
+        out.append("## Ratios")
+        out.append("")
+        out.append("Computed from the tables above; smaller is faster for a / b of two times.")
+        out.append("")
+        out.append("| ratio | value |")
+        out.append("|---|---|")
+        out += [f"| {name} | {value} |" for name, value in ratios]
     with open(md, "w") as f:
         f.write("\n".join(out) + "\n")
-    gnuplot(medians, errors, gp)
+    if not gnuplot(medians, errors, gp):
+        print(f"report.py: no series with two sizes or more, so no plot ({gp} not written)")
 
 
 if __name__ == "__main__":

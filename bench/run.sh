@@ -6,16 +6,32 @@
 # With --update-docs the three are then copied into docs/, which the README
 # shows; a run filtered to some benchmarks is refused there, since it would
 # leave the published tables nearly empty. A full run takes about 25 minutes.
+# A filtered run's report holds only what it measured, and no plot unless
+# some series has two sizes or more.
 #
-# Usage: bench/run.sh [--update-docs] [extra Google Benchmark flags, e.g. --benchmark_filter=everyday]
+# --quick is the short run, a minute or two: the everyday names and every
+# adversarial workload at n = 65536 (the README's three tables, with no
+# growth table or plot), 3 repetitions instead of 9.
+#
+# Google Benchmark as Debian packages it prints "Library was built as
+# DEBUG": the benchmark library itself is built without NDEBUG. The timed
+# loops are inline in strmatch_bench, which is built Release here, so the
+# times are not those of a debug build.
+#
+# The run is pinned to the last core, or to core $BENCH_CPU when set.
+#
+# Usage: bench/run.sh [--update-docs | --quick] [extra Google Benchmark flags, e.g. --benchmark_filter=everyday]
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
 update_docs=0
+quick=0
+repetitions=9
 flags=()
 for arg in "$@"; do
     case $arg in
     --update-docs) update_docs=1 ;;
+    --quick) quick=1 ;;
     --benchmark_filter=*)
         flags+=("$arg")
         filtered=1
@@ -23,9 +39,23 @@ for arg in "$@"; do
     *) flags+=("$arg") ;;
     esac
 done
+if [ "$quick" -eq 1 ]; then
+    if [ "${filtered:-0}" -eq 1 ]; then
+        echo "bench/run.sh: --quick is a filter of its own; give either, not both" >&2
+        exit 2
+    fi
+    flags=('--benchmark_filter=^(folded_)?everyday/|/65536$' "${flags[@]}")
+    repetitions=3
+    filtered=1
+fi
 if [ "$update_docs" -eq 1 ] && [ "${filtered:-0}" -eq 1 ]; then
     echo "bench/run.sh: --update-docs needs a full run, not a filtered one" >&2
     exit 2
+fi
+if [ "${filtered:-0}" -eq 1 ]; then
+    reproduce="bench/run.sh$(printf ' %q' "$@")"
+else
+    reproduce="bench/run.sh --update-docs"
 fi
 
 sh tools/install-deps --bench
@@ -39,16 +69,22 @@ cmake --build build-bench -j "$(nproc)" --target strmatch_bench
 out=build-bench/results
 mkdir -p "$out"
 pin=()
-command -v taskset >/dev/null && pin=(taskset -c "$(($(nproc) - 1))")
+command -v taskset >/dev/null && pin=(taskset -c "${BENCH_CPU:-$(($(nproc) - 1))}")
+echo "(a \"Library was built as DEBUG\" line below is about Debian's Google Benchmark, not this build: see bench/run.sh)"
 "${pin[@]}" build-bench/bench/strmatch_bench \
-    --benchmark_repetitions=9 --benchmark_enable_random_interleaving=true \
+    --benchmark_repetitions=$repetitions --benchmark_enable_random_interleaving=true \
     --benchmark_report_aggregates_only=true --benchmark_min_time=0.05 \
     --benchmark_out="$out/benchmark.json" --benchmark_out_format=json "${flags[@]}"
 
-python3 bench/report.py "$out/benchmark.json" "$out/benchmark.md" "$out/scaling.gp"
-gnuplot "$out/scaling.gp" >"$out/scaling.svg"
-rm "$out/scaling.gp"
-echo "wrote $out/benchmark.json, $out/benchmark.md and $out/scaling.svg"
+rm -f "$out/scaling.gp" "$out/scaling.svg"
+python3 bench/report.py "$out/benchmark.json" "$out/benchmark.md" "$out/scaling.gp" --reproduce "$reproduce"
+if [ -f "$out/scaling.gp" ]; then
+    gnuplot "$out/scaling.gp" >"$out/scaling.svg"
+    rm "$out/scaling.gp"
+    echo "wrote $out/benchmark.json, $out/benchmark.md and $out/scaling.svg"
+else
+    echo "wrote $out/benchmark.json and $out/benchmark.md"
+fi
 
 if [ "$update_docs" -eq 1 ]; then
     cp "$out/benchmark.json" "$out/benchmark.md" "$out/scaling.svg" docs/

@@ -17,26 +17,54 @@
  * most proportional to the product of the lengths otherwise. Space is
  * constant: a few hundred bytes of stack, 2 KiB more while a piece with '?'
  * of 9 to 64 bytes is searched.
+ *
+ * Pointers: the NUL-terminated forms need two valid strings, never a null
+ * pointer (they are declared nonnull where the compiler knows the
+ * attribute, so that it warns of a null argument it can see); the sized
+ * forms accept a null pointer with a length of 0. The header compiles as
+ * C89 and later and as C++98 and later; <strmatch/match.hpp> needs C++17.
  */
 #ifndef STRMATCH_MATCH_H
 #define STRMATCH_MATCH_H
 
 #include <stddef.h>
 
-#ifdef __cplusplus
+#if defined(__cplusplus) && __cplusplus >= 201103L
 #define STRMATCH_NOEXCEPT noexcept
-extern "C" {
+#elif defined(__cplusplus)
+#define STRMATCH_NOEXCEPT throw()
 #else
 #define STRMATCH_NOEXCEPT
 #endif
 
+/* Every pointer argument of the function it marks must not be null. */
+#if defined(__GNUC__)
+#define STRMATCH_NONNULL __attribute__((__nonnull__))
+#else
+#define STRMATCH_NONNULL
+#endif
+
+/* strmatch_pattern is aligned as unsigned long long, a type that C89 and
+ * C++98 lack but their compilers have: there, the pedantic warning about it
+ * is silenced around the struct, which keeps one size and alignment in every
+ * language mode. */
+#if defined(__GNUC__) && !(defined(__cplusplus) && __cplusplus >= 201103L) &&                                          \
+    !(!defined(__cplusplus) && defined(__STDC_VERSION__) && __STDC_VERSION__ >= 199901L)
+#define STRMATCH_QUIET_LONG_LONG 1
+#endif
+
+#ifdef __cplusplus
+extern "C" {
+#endif
+
 /* Case-sensitive: bytes compare by their unsigned value. str1 is the subject
- * and str2 the pattern, both NUL-terminated. */
-int strmatch(const char *str1, const char *str2) STRMATCH_NOEXCEPT;
+ * and str2 the pattern, both NUL-terminated and neither a null pointer. */
+STRMATCH_NONNULL int strmatch(const char *str1, const char *str2) STRMATCH_NOEXCEPT;
 
 /* Case-insensitive for the ASCII letters only: a-z and A-Z pair up, every
- * other byte (0x80-0xFF included) matches only itself, whatever the locale. */
-int strmatchi(const char *str1, const char *str2) STRMATCH_NOEXCEPT;
+ * other byte (0x80-0xFF included) matches only itself, whatever the locale.
+ * The same pointers as strmatch. */
+STRMATCH_NONNULL int strmatchi(const char *str1, const char *str2) STRMATCH_NOEXCEPT;
 
 /* strmatch and strmatchi on strings given by pointer and length: the subject
  * str1[0, len1) and the pattern str2[0, len2). No terminator is needed and a
@@ -51,6 +79,10 @@ int strnmatchi(const char *str1, size_t len1, const char *str2, size_t len2) STR
  * owns the storage (on the stack, in a struct, anywhere); the compiled form
  * allocates nothing. Its size is part of the ABI and leaves room for later
  * versions; its fields are private. Since 1.1.0. */
+#ifdef STRMATCH_QUIET_LONG_LONG
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wlong-long"
+#endif
 typedef struct strmatch_pattern {
     union {
         unsigned char bytes[256];
@@ -58,6 +90,9 @@ typedef struct strmatch_pattern {
         unsigned long long align_integer;
     } private_;
 } strmatch_pattern;
+#ifdef STRMATCH_QUIET_LONG_LONG
+#pragma GCC diagnostic pop
+#endif
 
 /* strmatch_compile flag: fold the ASCII letters, as strmatchi does. */
 #define STRMATCH_ICASE 1u

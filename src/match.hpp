@@ -5,6 +5,19 @@
 #ifndef STRMATCH_MATCH_HPP
 #define STRMATCH_MATCH_HPP
 
+// std::string_view is C++17; without it the rest would fail in ways that do
+// not say why. (MSVC reports the language in _MSVC_LANG.)
+#if defined(_MSVC_LANG) && _MSVC_LANG > __cplusplus
+#define STRMATCH_CPLUSPLUS _MSVC_LANG
+#else
+#define STRMATCH_CPLUSPLUS __cplusplus
+#endif
+#if STRMATCH_CPLUSPLUS < 201703L
+#undef STRMATCH_CPLUSPLUS
+#error "<strmatch/match.hpp> needs C++17 (std::string_view); C and older C++ use <strmatch/match.h>"
+#else
+#undef STRMATCH_CPLUSPLUS
+
 #include "match.h"
 
 #include <string>
@@ -30,6 +43,10 @@ inline bool match_icase(std::string_view subject, std::string_view pattern) noex
 // pattern (std::bad_alloc if that fails) and is O(len). Since 1.1.0.
 class pattern {
   public:
+    // The empty pattern, case-sensitive: it matches only the empty subject.
+    // Assign a pattern to it to use it for more. Since 1.2.0.
+    pattern() noexcept : icase_(false) { compile(); }
+
     explicit pattern(std::string_view text, bool icase = false) : text_(text), icase_(icase) { compile(); }
 
     pattern(const pattern &other) : text_(other.text_), icase_(other.icase_) { compile(); }
@@ -64,6 +81,12 @@ class pattern {
     // The same, so that a pattern serves as a predicate for <algorithm>.
     bool operator()(std::string_view subject) const noexcept { return matches(subject); }
 
+    // The pattern's own copy of the text it was made from, and whether it
+    // folds the ASCII letters. The reference is valid as long as the
+    // pattern; assigning to the pattern changes what it reads. Since 1.2.0.
+    const std::string &text() const noexcept { return text_; }
+    bool icase() const noexcept { return icase_; }
+
   private:
     // The compiled form points into text_, whose bytes may sit inside the
     // object itself (a short string): it is made again wherever text_ moves.
@@ -76,4 +99,5 @@ class pattern {
 
 } // namespace wildcard
 
+#endif // C++17
 #endif

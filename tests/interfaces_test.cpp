@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <string>
+#include <string_view>
 #include <type_traits>
 #include <utility>
 #include <vector>
@@ -125,6 +126,60 @@ TEST(Cxx, ViewsMayHoldNul) {
     EXPECT_FALSE(wildcard::pattern("*\0*"s)("x0"));
 }
 
+// A default-constructed pattern is the empty pattern: the empty subject and
+// nothing else, even where a wildcard-only pattern would match more; once
+// assigned, it is the assigned pattern.
+TEST(Cxx, DefaultPatternIsTheEmptyPattern) {
+    const wildcard::pattern empty;
+    EXPECT_TRUE(empty.matches(""));
+    for (std::string_view subject : {std::string_view("a"), std::string_view("*"), std::string_view("\0", 1)})
+        EXPECT_FALSE(empty(subject)) << subject;
+    EXPECT_EQ(empty.text(), "");
+    EXPECT_FALSE(empty.icase());
+
+    std::vector<wildcard::pattern> slots(3); // default-constructed in place
+    slots[1] = wildcard::pattern("*.C", true);
+    EXPECT_TRUE(slots[1]("main.c"));
+    EXPECT_FALSE(slots[0]("main.c"));
+    EXPECT_TRUE(slots[2](""));
+}
+
+// The text and the folding read back as given, through copies and moves, and
+// the text is the pattern's own copy, NUL bytes included.
+TEST(Cxx, PatternReadsBackItsTextAndFolding) {
+    using namespace std::string_literals;
+    for (const std::string &text : {"*.cpp"s, ""s, "a\0*"s, std::string(300, '?')}) {
+        for (bool icase : {false, true}) {
+            std::string source = text;
+            const wildcard::pattern p(source, icase);
+            source.assign(source.size(), 'x');
+            EXPECT_EQ(p.text(), text);
+            EXPECT_NE(p.text().data(), source.data());
+            EXPECT_EQ(p.icase(), icase);
+            wildcard::pattern copy(p);
+            EXPECT_EQ(copy.text(), text);
+            EXPECT_EQ(copy.icase(), icase);
+            const wildcard::pattern moved(std::move(copy));
+            EXPECT_EQ(moved.text(), text);
+            EXPECT_EQ(moved.icase(), icase);
+            wildcard::pattern assigned;
+            assigned = moved;
+            EXPECT_EQ(assigned.text(), text);
+            EXPECT_EQ(assigned.icase(), icase);
+        }
+    }
+}
+
+// The struct's size and alignment are part of the ABI: the same in every
+// language mode (the header test checks C89 and C++98 against these).
+static_assert(sizeof(strmatch_pattern) == 256, "strmatch_pattern keeps its size");
+union widest {
+    void *pointer;
+    unsigned long long integer;
+};
+static_assert(alignof(strmatch_pattern) == alignof(widest), "strmatch_pattern keeps its alignment");
+
+static_assert(std::is_nothrow_default_constructible<wildcard::pattern>::value, "the empty pattern needs no memory");
 static_assert(noexcept(wildcard::match("", "")), "matching does not throw");
 static_assert(noexcept(std::declval<const wildcard::pattern &>()("")), "matching does not throw");
 static_assert(std::is_nothrow_move_constructible<wildcard::pattern>::value, "moves do not throw");

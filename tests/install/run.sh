@@ -28,6 +28,13 @@ same "$("$prefix/bin/strmatch" abc 'A*')" $'strmatch:0\nstrmatchi:1' "installed 
 for page in man1/strmatch.1.gz man3/strmatch.3.gz; do
     [ -f "$prefix/share/man/$page" ] || fail "man page $page not installed"
 done
+# Every name on strmatch(3)'s NAME line leads to it.
+names=$(zcat "$prefix/share/man/man3/strmatch.3.gz" | sed -n '/^\.SH NAME$/{n;s/ \\-.*//;s/, */ /g;p;q}')
+[ "$(wc -w <<<"$names")" -gt 1 ] || fail "strmatch(3) names no function but strmatch"
+for name in $names; do
+    [ "$(readlink -f "$prefix/share/man/man3/$name.3.gz")" = "$(readlink -f "$prefix/share/man/man3/strmatch.3.gz")" ] ||
+        fail "man page $name.3.gz does not lead to strmatch.3.gz"
+done
 for header in match.h match.hpp; do
     [ -f "$prefix/include/strmatch/$header" ] || fail "header not installed as strmatch/$header"
 done
@@ -48,8 +55,27 @@ cmake -S "$here/cxx" -B "$work/cxx" -DCMAKE_PREFIX_PATH="$prefix" >/dev/null
 cmake --build "$work/cxx" >/dev/null
 same "$("$work/cxx/consumer")" "$expected" "C++ consumer (find_package)"
 
-cmake -S "$here/subdir" -B "$work/subdir" -DSTRMATCH_SOURCE_DIR="$source" >/dev/null
+cmake -S "$here/subdir" -B "$work/subdir" -DSTRMATCH_SOURCE_DIR="$source" -DCMAKE_EXPORT_COMPILE_COMMANDS=ON \
+    >/dev/null
 cmake --build "$work/subdir" >/dev/null
 same "$("$work/subdir/consumer")" "$expected" "C++ consumer (add_subdirectory)"
+# The consumer set no build type; the library is compiled optimised all the
+# same (the last -O on its command line decides), and so it is in a Debug
+# build of the consumer (configured only).
+optimisation() { # build_dir source_file
+    local command
+    command=$(grep "\"command\".*/src/$2\"" "$1/compile_commands.json") ||
+        fail "add_subdirectory: no compile command for $2"
+    grep -o -- ' -O[0-9sgz]*' <<<"$command" | tail -n 1
+}
+cmake -S "$here/subdir" -B "$work/subdir-debug" -DSTRMATCH_SOURCE_DIR="$source" -DCMAKE_BUILD_TYPE=Debug \
+    -DCMAKE_EXPORT_COMPILE_COMMANDS=ON >/dev/null
+for source_file in match.cpp compiled.cpp; do
+    same "$(optimisation "$work/subdir" $source_file)" " -O3" "add_subdirectory without a build type: $source_file"
+    same "$(optimisation "$work/subdir-debug" $source_file)" " -O3" "add_subdirectory, Debug: $source_file"
+done
+# Nor is anything installed from there: a subproject installs nothing unless asked.
+cmake --install "$work/subdir" --prefix "$work/subdir-prefix" >/dev/null
+[ -z "$(find "$work/subdir-prefix" -type f 2>/dev/null)" ] || fail "add_subdirectory: strmatch installed files"
 
 echo "install test passed"
