@@ -48,11 +48,9 @@ struct Compiled {
     Exec exec;
     const byte *pattern;
     std::size_t len;
-    std::size_t head_len;   // the elements before the first star
-    std::size_t tail_len;   // the elements after the last star
-    std::size_t tail_start; // just past the last star
-    std::size_t ends_len;   // head_len + tail_len: the shortest subject that may match
-    std::size_t segments;   // where the first middle segment starts
+    std::size_t head_len; // the elements before the first star
+    std::size_t tail_len; // the elements after the last star
+    std::size_t ends_len; // head_len + tail_len: the shortest subject that may match
     PieceWords head;
     PieceWords tail;
     SegmentPlan segment; // the plan of the only middle segment
@@ -78,7 +76,7 @@ inline bool piece_ok(const PieceWords &words, const byte *x, const byte *p, std:
 
 template <class Fold, PieceClass H, PieceClass T> inline bool ends_ok(const Compiled &c, const byte *s, std::size_t n) {
     return n >= c.ends_len && piece_ok<Fold, H>(c.head, s, c.pattern, c.head_len, c.head_literal) &&
-           piece_ok<Fold, T>(c.tail, s + n - c.tail_len, c.pattern + c.tail_start, c.tail_len, c.tail_literal);
+           piece_ok<Fold, T>(c.tail, s + n - c.tail_len, c.pattern + c.len - c.tail_len, c.tail_len, c.tail_literal);
 }
 
 int match_nothing(const Compiled &, const byte *, std::size_t) { return 0; }
@@ -123,8 +121,8 @@ template <class Fold> bool place_kept(const KeptMiddle &kept, const byte *text, 
 // text has its segments placed with position masks, whatever their number;
 // a longer one keeps the plan of a single segment.
 template <class Fold> STRMATCH_NOINLINE int match_segments(const Compiled &c, const byte *text, std::size_t n) {
-    const byte *segment = c.pattern + c.segments;
-    const byte *tail = c.pattern + c.tail_start;
+    const byte *tail = c.pattern + c.len - c.tail_len;
+    const byte *segment = skip_stars(c.pattern + c.head_len, tail);
     if (n <= kShortText && c.kept.len != 0)
         return place_kept<Fold>(c.kept, text, n) ? 1 : 0;
     if (c.shape == Shape::OneSegment)
@@ -221,21 +219,20 @@ template <class Fold> void analyse(Compiled &c) {
     const byte *p = c.pattern;
     const void *star = std::memchr(p, '*', c.len);
     c.head_len = star != nullptr ? static_cast<std::size_t>(static_cast<const byte *>(star) - p) : c.len;
-    c.tail_start = star != nullptr ? last_star(p, c.len) + 1 : c.len;
-    c.tail_len = star != nullptr ? c.len - c.tail_start : 0;
+    const std::size_t tail_start = star != nullptr ? last_star(p, c.len) + 1 : c.len;
+    c.tail_len = c.len - tail_start;
     c.ends_len = c.head_len + c.tail_len;
     const PieceClass head = piece_class(p, c.head_len);
-    const PieceClass tail = piece_class(p + c.tail_start, c.tail_len);
+    const PieceClass tail = piece_class(p + tail_start, c.tail_len);
     c.head = make_piece_words<Fold>(p, c.head_len, head);
-    c.tail = make_piece_words<Fold>(p + c.tail_start, c.tail_len, tail);
+    c.tail = make_piece_words<Fold>(p + tail_start, c.tail_len, tail);
     c.head_literal = !holds_wildcard(p, c.head_len);
-    c.tail_literal = !holds_wildcard(p + c.tail_start, c.tail_len);
+    c.tail_literal = !holds_wildcard(p + tail_start, c.tail_len);
     if (star == nullptr) {
         c.shape = Shape::Fixed;
     } else {
-        const byte *tail_at = p + c.tail_start;
+        const byte *tail_at = p + tail_start;
         const byte *segment = skip_stars(p + c.head_len, tail_at);
-        c.segments = static_cast<std::size_t>(segment - p);
         if (segment == tail_at) {
             c.shape = c.ends_len == 0 ? Shape::Anything : Shape::Ends;
         } else {
