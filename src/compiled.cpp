@@ -177,29 +177,36 @@ template <class Fold> Exec choose_exec(Shape shape, PieceClass head, PieceClass 
 
 // The kept middle of segment[0, tail), or one of length 0 when it holds more
 // than kKeptElements elements or four different literal bytes.
-template <class Fold> KeptMiddle keep_middle(const byte *segment, const byte *tail) {
-    KeptMiddle kept{};
+template <class Fold> void keep_middle(const byte *segment, const byte *tail, KeptMiddle &kept) {
+    // Written in place: a copy of bytes just stored, read back as words,
+    // would cost more than the whole analysis.
+    kept.len = 0;
+    kept.ends = 0;
+    kept.letters = 0;
     std::size_t bytes = 0;
     byte seen[4] = {};
     for (const byte *p = segment; p != tail; ++p) {
         if (*p == '*') {
             if (p[-1] != '*')
-                kept.ends |= static_cast<byte>(1u << (kept.len - 1));
+                kept.ends = static_cast<byte>(kept.ends | 1u << (kept.len - 1));
             continue;
         }
-        if (kept.len == kKeptElements)
-            return KeptMiddle{};
         byte index = kAnyByte;
         if (*p != '?') {
             const byte want = Fold::fold(*p);
             index = 0;
             while (index < bytes && seen[index] != want)
                 ++index;
-            if (index == bytes) {
-                if (bytes == 4)
-                    return KeptMiddle{};
-                seen[bytes++] = want;
+            if (index == 4) {
+                kept.len = 0;
+                return;
             }
+            if (index == bytes)
+                seen[bytes++] = want;
+        }
+        if (kept.len == kKeptElements) {
+            kept.len = 0;
+            return;
         }
         kept.element[kept.len++] = index;
     }
@@ -208,9 +215,8 @@ template <class Fold> KeptMiddle keep_middle(const byte *segment, const byte *ta
         const byte want = k < bytes ? seen[k] : seen[0];
         kept.want[k] = kOnes * want;
         if (Fold::kFolds && static_cast<byte>(want - 'A') < 26)
-            kept.letters |= static_cast<byte>(1u << k);
+            kept.letters = static_cast<byte>(kept.letters | 1u << k);
     }
-    return kept;
 }
 
 bool holds_wildcard(const byte *p, std::size_t len) { return std::memchr(p, '?', len) != nullptr; }
@@ -224,10 +230,11 @@ template <class Fold> void analyse(Compiled &c) {
     c.ends_len = c.head_len + c.tail_len;
     const PieceClass head = piece_class(p, c.head_len);
     const PieceClass tail = piece_class(p + tail_start, c.tail_len);
-    c.head = make_piece_words<Fold>(p, c.head_len, head);
-    c.tail = make_piece_words<Fold>(p + tail_start, c.tail_len, tail);
+    make_piece_words<Fold>(p, c.head_len, head, c.head);
+    make_piece_words<Fold>(p + tail_start, c.tail_len, tail, c.tail);
     c.head_literal = !holds_wildcard(p, c.head_len);
     c.tail_literal = !holds_wildcard(p + tail_start, c.tail_len);
+    c.kept.len = 0;
     if (star == nullptr) {
         c.shape = Shape::Fixed;
     } else {
@@ -240,7 +247,7 @@ template <class Fold> void analyse(Compiled &c) {
             c.shape = skip_stars(segment + len, tail_at) == tail_at ? Shape::OneSegment : Shape::General;
             if (c.shape == Shape::OneSegment)
                 c.segment = plan_segment<Fold>(segment, len);
-            c.kept = keep_middle<Fold>(segment, tail_at);
+            keep_middle<Fold>(segment, tail_at, c.kept);
         }
     }
     c.exec = choose_exec<Fold>(c.shape, head, tail);
@@ -253,8 +260,11 @@ using namespace strmatch_detail;
 
 STRMATCH_API int strmatch_compile(strmatch_pattern *compiled, const char *pattern, std::size_t len,
                                   unsigned flags) noexcept {
-    Compiled *c = new (compiled->private_.bytes) Compiled{};
+    // Every field is set below or by analyse; clearing all 256 bytes first
+    // would cost more than the rest of a short pattern's analysis.
+    Compiled *c = new (compiled->private_.bytes) Compiled;
     c->exec = match_nothing;
+    c->shape = Shape::Unusable;
     if ((flags & ~STRMATCH_ICASE) != 0)
         return -1; // left Unusable
     c->pattern = sized_bytes(pattern);

@@ -13,6 +13,7 @@
 
 #include "blocks.h"
 #include "compare.h"
+#include "fold.h"
 
 namespace strmatch_detail {
 
@@ -75,41 +76,37 @@ inline PieceClass piece_class(const byte *p, std::size_t len) {
     return len >= 8 ? PieceClass::Eight : len >= 4 ? PieceClass::Four : len >= 2 ? PieceClass::Two : PieceClass::One;
 }
 
-// The words of p[0, len), len <= kWordPiece, loaded as class K loads them.
-template <class Fold, PieceClass K> PieceWords piece_words(const byte *p, std::size_t len) {
-    byte want[kWordPiece] = {};
-    byte care[kWordPiece] = {};
-    byte fold[kWordPiece] = {};
-    for (std::size_t i = 0; i < len; ++i) {
-        if (p[i] == '?')
-            continue;
-        const bool letter = Fold::kFolds && static_cast<byte>((p[i] | 0x20) - 'a') < 26;
-        care[i] = 0xFF;
-        fold[i] = letter ? 0x20 : 0;
-        want[i] = static_cast<byte>(p[i] | fold[i]);
+// The words of p[0, len), len <= kWordPiece, loaded as class K loads them,
+// and worked out a byte at a time inside the words: care is 0xFF where the
+// pattern's byte is not '?', fold 0x20 where it is a letter under folding.
+template <class Fold, PieceClass K> void piece_words(const byte *p, std::size_t len, PieceWords &w) {
+    std::uint64_t raw[2];
+    load_piece<K>(p, len, raw);
+    for (std::size_t i = 0; i < 2; ++i) {
+        const std::uint64_t care = ~((zero_bytes(raw[i] ^ (kOnes * '?')) >> 7) * 0xFF);
+        const std::uint64_t lower = raw[i] | (kOnes * 0x20);
+        const std::uint64_t fold = Fold::kFolds ? (lower ^ AsciiFold::fold8(lower)) & care : 0;
+        w.care[i] = care;
+        w.fold[i] = fold;
+        w.want[i] = (raw[i] | fold) & care;
     }
-    PieceWords w{};
-    load_piece<K>(want, len, w.want);
-    load_piece<K>(care, len, w.care);
-    load_piece<K>(fold, len, w.fold);
-    return w;
 }
 
-template <class Fold> PieceWords make_piece_words(const byte *p, std::size_t len, PieceClass k) {
+// Written in place, into the compiled pattern.
+template <class Fold> void make_piece_words(const byte *p, std::size_t len, PieceClass k, PieceWords &w) {
     switch (k) {
     case PieceClass::One:
-        return piece_words<Fold, PieceClass::One>(p, len);
+        return piece_words<Fold, PieceClass::One>(p, len, w);
     case PieceClass::Two:
-        return piece_words<Fold, PieceClass::Two>(p, len);
+        return piece_words<Fold, PieceClass::Two>(p, len, w);
     case PieceClass::Four:
-        return piece_words<Fold, PieceClass::Four>(p, len);
+        return piece_words<Fold, PieceClass::Four>(p, len, w);
     case PieceClass::Eight:
-        return piece_words<Fold, PieceClass::Eight>(p, len);
+        return piece_words<Fold, PieceClass::Eight>(p, len, w);
     case PieceClass::Skip:
     case PieceClass::Long:
         break;
     }
-    return PieceWords{};
 }
 
 // Whether the subject's run x[0, len) matches the piece: a letter matches in
