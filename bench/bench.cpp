@@ -14,7 +14,11 @@
 
 #include "peers.h"
 
+#include "match.h"
+#include <strmatch/fnmatch_compat.h>
+
 #include <benchmark/benchmark.h>
+#include <fnmatch.h>
 
 #include <csignal>
 #include <cstdio>
@@ -318,6 +322,211 @@ void register_everyday() {
     }
 }
 
+// ---------------------------------------------------------------- dialects
+
+// The glob dialect, named  dialect_everyday/<case>/<matcher>  (time for the
+// whole list of names) and  dialect_<shape>/<matcher>/<n>  (one call on a
+// subject of n bytes). The matchers: glibc's fnmatch, strmatch_fnmatch with
+// the same flags, strmatch_exec on the pattern compiled with the dialect
+// flags, and the floor. glibc has no GLOBSTAR: such cases have no fnmatch.
+
+enum class Dialect { Glibc, Compat, Compiled, Floor };
+
+const char *dialect_name(Dialect d) {
+    switch (d) {
+    case Dialect::Glibc:
+        return "fnmatch";
+    case Dialect::Compat:
+        return "strmatch_fnmatch";
+    case Dialect::Compiled:
+        return "compiled";
+    case Dialect::Floor:
+        return "floor";
+    }
+    return "?";
+}
+
+struct DialectInput {
+    std::string subject;
+    std::string pattern;
+    int fnm;        // fnmatch's flags, or -1 where fnmatch has no equivalent
+    unsigned flags; // strmatch_compile's
+};
+
+class DialectMatcher {
+  public:
+    DialectMatcher(Dialect d, const std::string &pattern, int fnm, unsigned flags)
+        : kind_(d), pattern_(pattern), fnm_(fnm), floor_(peers::prepare(Kind::Floor, false, pattern)) {
+        if (strmatch_compile(&compiled_, pattern_.data(), pattern_.size(), flags) != 0)
+            std::abort();
+    }
+    int match(const std::string &subject) const {
+        switch (kind_) {
+        case Dialect::Glibc:
+            return fnmatch(pattern_.c_str(), subject.c_str(), fnm_) == 0 ? 1 : 0;
+        case Dialect::Compat:
+            return strmatch_fnmatch(pattern_.c_str(), subject.c_str(), fnm_) == 0 ? 1 : 0;
+        case Dialect::Compiled:
+            return strmatch_exec(&compiled_, subject.data(), subject.size());
+        case Dialect::Floor:
+            return floor_->match(subject);
+        }
+        return 0;
+    }
+
+  private:
+    Dialect kind_;
+    std::string pattern_;
+    int fnm_;
+    strmatch_pattern compiled_;
+    std::unique_ptr<peers::Matcher> floor_;
+};
+
+std::vector<Dialect> dialect_matchers(int fnm, bool with_floor) {
+    std::vector<Dialect> list;
+    if (fnm >= 0) {
+        list.push_back(Dialect::Glibc);
+        list.push_back(Dialect::Compat);
+    }
+    list.push_back(Dialect::Compiled);
+    if (with_floor)
+        list.push_back(Dialect::Floor);
+    return list;
+}
+
+constexpr unsigned kFnmatchDialect = STRMATCH_CLASSES | STRMATCH_ESCAPE; // fnmatch's defaults
+
+struct DialectEveryday {
+    const char *id;
+    const char *pattern;
+    int fnm;
+    unsigned flags;
+};
+
+const DialectEveryday kDialectEveryday[] = {
+    {"c_or_h", "*.[ch]", 0, kFnmatchDialect},
+    {"makefile", "[Mm]akefile", 0, kFnmatchDialect},
+    {"digit", "*[0-9]*", 0, kFnmatchDialect},
+    {"no_dot_period", "[!.]*", FNM_PERIOD, kFnmatchDialect | STRMATCH_PERIOD},
+    {"src_dir_c_pathname", "src/*/*.c", FNM_PATHNAME, kFnmatchDialect | STRMATCH_PATHNAME},
+    {"globstar_o", "**/*.o", -1, kFnmatchDialect | STRMATCH_GLOBSTAR},
+};
+
+void register_dialect_everyday() {
+    const std::vector<std::string> names = everyday_names(false);
+    for (const DialectEveryday &c : kDialectEveryday) {
+        const DialectMatcher ours(Dialect::Compiled, c.pattern, c.fnm, c.flags);
+        std::vector<int> expected;
+        for (const std::string &n : names)
+            expected.push_back(ours.match(n));
+        for (Dialect d : dialect_matchers(c.fnm, false)) {
+            const std::string full = std::string("dialect_everyday/") + c.id + "/" + dialect_name(d);
+            benchmark::RegisterBenchmark(full.c_str(), [=](benchmark::State &state) {
+                const DialectMatcher matcher(d, c.pattern, c.fnm, c.flags);
+                for (std::size_t i = 0; i < names.size(); ++i) {
+                    if (matcher.match(names[i]) != expected[i]) {
+                        state.SkipWithError(describe(Verdict::Disagrees));
+                        return;
+                    }
+                }
+                for (auto _ : state)
+                    for (const std::string &n : names)
+                        benchmark::DoNotOptimize(matcher.match(n));
+                state.counters["calls"] = static_cast<double>(names.size());
+            });
+        }
+    }
+}
+
+struct DialectShape {
+    const char *name;
+    std::function<DialectInput(std::size_t)> make;
+};
+
+// The shapes that gave other glob matchers time or stack blow-ups. None of
+// them matches, and the first and last bytes of pattern and subject agree,
+// so every matcher has to read on.
+const std::vector<DialectShape> &dialect_shapes() {
+    static const std::vector<DialectShape> list{
+        // *a*a*a...*b*, n/4 stars, through the dialect (brackets and escapes on)
+        {"stars_n4_b_star",
+         [](std::size_t n) {
+             return DialectInput{std::string(n, 'a'), repeat("*a", n / 4 - 1) + "*b*", 0, kFnmatchDialect};
+         }},
+        // *[a-z]*[a-z]...*[0-9]*, n/8 brackets
+        {"star_range_n8_digit_star",
+         [](std::size_t n) {
+             return DialectInput{std::string(n, 'a'), repeat("*[a-z]", n / 8) + "*[0-9]*", 0, kFnmatchDialect};
+         }},
+        // a bracket of 40,000 members, none of them 'a', between stars
+        {"star_bracket_40k_star",
+         [](std::size_t n) {
+             const std::string members = repeat("bcdefghijklmnopqrstuvwxyz0123456789", 40000 / 35 + 1).substr(0, 40000);
+             return DialectInput{std::string(n, 'a'), "*[" + members + "]*", 0, kFnmatchDialect};
+         }},
+        // *a*a...*b*a under PATHNAME on one long component: the stars stay in
+        // it, and each must not scan it again for its end
+        {"stars_n4_b_a_pathname",
+         [](std::size_t n) {
+             return DialectInput{std::string(n, 'a'), repeat("*a", n / 4 - 1) + "*b*a", FNM_PATHNAME,
+                                 kFnmatchDialect | STRMATCH_PATHNAME};
+         }},
+        // n/2 components against a star for each and one more
+        {"components_n2_pathname",
+         [](std::size_t n) {
+             return DialectInput{repeat("a/", n / 2 - 1) + "b", repeat("*/", n / 2) + "b", FNM_PATHNAME,
+                                 kFnmatchDialect | STRMATCH_PATHNAME};
+         }},
+        // n/16 globstars before a component found nowhere and the last one
+        {"globstars_n16",
+         [](std::size_t n) {
+             return DialectInput{repeat("a/", n / 2 - 1) + "b", repeat("**/", n / 16) + "c/b", -1,
+                                 kFnmatchDialect | STRMATCH_GLOBSTAR};
+         }},
+    };
+    return list;
+}
+
+const std::vector<std::size_t> kDialectSizes{1024, 4096, 16384, 65536};
+
+void run_dialect_shape(benchmark::State &state, const std::string &series, std::size_t n, Dialect d,
+                       const DialectInput &input) {
+    static std::map<std::string, bool> probed;
+    bool &done = probed[series + "/" + std::to_string(n)];
+    if (!done && d != Dialect::Floor && given_up_at(series, n) == nullptr) {
+        done = true;
+        const int expected =
+            DialectMatcher(Dialect::Compiled, input.pattern, input.fnm, input.flags).match(input.subject);
+        const Verdict v = probe(
+            [&] { return DialectMatcher(d, input.pattern, input.fnm, input.flags).match(input.subject); }, expected);
+        if (v != Verdict::Agrees) {
+            given_up()[series] = {n, std::string(describe(v)) + " at n=" + std::to_string(n)};
+            std::fprintf(stderr, "%s: %s\n", series.c_str(), given_up()[series].reason.c_str());
+        }
+    }
+    if (const GiveUp *g = given_up_at(series, n)) {
+        state.SkipWithError(g->reason.c_str());
+        return;
+    }
+    const DialectMatcher matcher(d, input.pattern, input.fnm, input.flags);
+    for (auto _ : state)
+        benchmark::DoNotOptimize(matcher.match(input.subject));
+}
+
+void register_dialect_shapes() {
+    for (const DialectShape &shape : dialect_shapes()) {
+        for (std::size_t n : kDialectSizes) {
+            const DialectInput input = shape.make(n);
+            for (Dialect d : dialect_matchers(input.fnm, true)) {
+                const std::string series = std::string("dialect_") + shape.name + "/" + dialect_name(d);
+                benchmark::RegisterBenchmark((series + "/" + std::to_string(n)).c_str(), [=](benchmark::State &state) {
+                    run_dialect_shape(state, series, n, d, input);
+                });
+            }
+        }
+    }
+}
+
 // One call on a name takes a few nanoseconds, too little to time alone, so
 // an everyday benchmark times the whole list per iteration. The console shows
 // its times per call, as the report does; the JSON output keeps the list's.
@@ -329,7 +538,8 @@ class PerCallConsole : public benchmark::ConsoleReporter {
         std::vector<Run> per_call = runs;
         for (Run &run : per_call) {
             const std::string &name = run.run_name.function_name;
-            const bool everyday = name.rfind("everyday/", 0) == 0 || name.rfind("folded_everyday/", 0) == 0;
+            const bool everyday = name.rfind("everyday/", 0) == 0 || name.rfind("folded_everyday/", 0) == 0 ||
+                                  name.rfind("dialect_everyday/", 0) == 0;
             if (everyday && run.aggregate_unit == benchmark::kTime) { // not the coefficient of variation
                 run.real_accumulated_time /= static_cast<double>(kEverydayNames);
                 run.cpu_accumulated_time /= static_cast<double>(kEverydayNames);
@@ -352,6 +562,8 @@ bool console_display(int argc, char **argv) {
 int main(int argc, char **argv) {
     register_everyday();
     register_adversarial();
+    register_dialect_everyday();
+    register_dialect_shapes();
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv))
         return 1;

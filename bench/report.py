@@ -73,7 +73,7 @@ def load(path):
                 errors[name] = message
         elif b.get("aggregate_name", "median") == "median":
             ns = to_ns(b)
-            if name.startswith(("everyday/", "folded_everyday/")):
+            if name.startswith(("everyday/", "folded_everyday/", "dialect_everyday/")):
                 ns /= b.get("calls", 1)
             medians[name] = ns
     return data.get("context", {}), medians, errors, repetitions
@@ -224,7 +224,8 @@ def summary(medians, errors, out):
 
 def measured_sizes(medians):
     """The sizes of SIZES at which some adversarial workload was measured."""
-    found = {int(name.rsplit("/", 1)[1]) for name in medians if not name.startswith(("everyday/", "folded_everyday/"))}
+    found = {int(name.rsplit("/", 1)[1]) for name in medians
+             if not name.startswith(("everyday/", "folded_everyday/", "dialect_"))}
     return [n for n in SIZES if n in found]
 
 
@@ -318,6 +319,70 @@ def gnuplot(medians, errors, path):
     return True
 
 
+# ---------------------------------------------------------------- dialects
+
+DIALECT_EVERYDAY = [("c_or_h", "`*.[ch]`"), ("makefile", "`[Mm]akefile`"), ("digit", "`*[0-9]*`"),
+                    ("no_dot_period", "`[!.]*`, PERIOD"), ("src_dir_c_pathname", "`src/*/*.c`, PATHNAME"),
+                    ("globstar_o", "`**/*.o`, GLOBSTAR")]
+DIALECT_MATCHERS = [("fnmatch", "glibc fnmatch"), ("strmatch_fnmatch", "strmatch_fnmatch"), ("compiled", "compiled")]
+DIALECT_SHAPES = [
+    ("stars_n4_b_star", "a^n vs *a*a...*b*, n/4 stars"),
+    ("star_range_n8_digit_star", "a^n vs *[a-z]*[a-z]...*[0-9]*, n/8 brackets"),
+    ("star_bracket_40k_star", "a^n vs *[40,000 members]*"),
+    ("stars_n4_b_a_pathname", "a^n vs *a*a...*b*a, n/4 stars, PATHNAME"),
+    ("components_n2_pathname", "(a/)^(n/2-1) b vs (*/)^(n/2) b, PATHNAME"),
+    ("globstars_n16", "(a/)^(n/2-1) b vs (**/)^(n/16) c/b, GLOBSTAR"),
+]
+DIALECT_SIZES = (1024, 4096, 16384, 65536)
+
+
+def dialect_everyday(medians, out):
+    out.append("The names above, matched with the dialect flags (glibc has no GLOBSTAR); time per name:")
+    out.append("")
+    out.append("| pattern | " + " | ".join(h for _, h in DIALECT_MATCHERS) + " |")
+    out.append("|---|" + "---|" * len(DIALECT_MATCHERS))
+    for case, label in DIALECT_EVERYDAY:
+        out.append(f"| {label} | " + " | ".join(fmt(medians.get(f"dialect_everyday/{case}/{m}"))
+                                                 for m, _ in DIALECT_MATCHERS) + " |")
+    out.append("")
+    ratios = []
+    for ours in ("strmatch_fnmatch", "compiled"):
+        values = [(label, medians[f"dialect_everyday/{case}/{ours}"] / medians[f"dialect_everyday/{case}/fnmatch"])
+                  for case, label in DIALECT_EVERYDAY
+                  if f"dialect_everyday/{case}/{ours}" in medians and f"dialect_everyday/{case}/fnmatch" in medians]
+        if values:
+            worst = max(values, key=lambda x: x[1])
+            ratios.append((f"dialect everyday: {ours} / fnmatch",
+                           f"{geomean([v for _, v in values]):.2f} (geometric mean); largest {worst[1]:.2f} on {worst[0]}"))
+    return ratios
+
+
+def dialect_shapes(medians, errors, out):
+    out.append("One call per subject of n bytes; the last columns are the growth from n=4096 to n=65536 and that "
+               "growth over the floor's:")
+    out.append("")
+    out.append("| shape | matcher | " + " | ".join(f"n={n}" for n in DIALECT_SIZES) +
+               " | 65536 / 4096 | against the floor |")
+    out.append("|---|---|" + "---|" * (len(DIALECT_SIZES) + 2))
+    ratios = []
+    for shape, label in DIALECT_SHAPES:
+        floor = dict(sizes_of(medians, f"dialect_{shape}/floor"))
+        floor_growth = floor[65536] / floor[4096] if 65536 in floor and 4096 in floor else None
+        for matcher in [m for m, _ in DIALECT_MATCHERS] + ["floor"]:
+            series = f"dialect_{shape}/{matcher}"
+            if not present(medians, errors, series):
+                continue
+            points = dict(sizes_of(medians, series))
+            growth = points[65536] / points[4096] if 65536 in points and 4096 in points else None
+            against = f"{growth / floor_growth:.2f}" if growth and floor_growth and matcher != "floor" else "-"
+            out.append(f"| {label} | {matcher} | " + " | ".join(cell(medians, errors, series, n) for n in DIALECT_SIZES) +
+                       f" | {f'{growth:.1f}' if growth else '-'} | {against} |")
+            if matcher == "compiled" and growth and floor_growth:
+                ratios.append((f"{label}: compiled growth 4096 to 65536 / the floor's", f"{growth / floor_growth:.2f}"))
+    out.append("")
+    return ratios
+
+
 NOTES = """Notation: a^n is n bytes `a`; (ab)^k is `ab` k times; n is the subject's length in bytes. Times
 are per call. strmatch(i) and strnmatch(i) are the one-shot calls (the sized one given lengths
 computed once beforehand, as a caller holding `std::string` has them); compiled is
@@ -362,6 +427,13 @@ def main():
     if summary(medians, errors, summary_out):
         out += ["## Adversarial inputs, at the largest size", ""] + summary_out
     ratios += adversarial(medians, errors, out)
+    if any(name.startswith("dialect_") for name in medians):
+        if out[-1] != "":
+            out.append("")
+        out.append("## Glob dialects")
+        out.append("")
+        ratios += dialect_everyday(medians, out)
+        ratios += dialect_shapes(medians, errors, out)
     if ratios:
         out.append("## Ratios")
         out.append("")

@@ -23,6 +23,9 @@ if(STRMATCH_BUILD_TOOL)
   install(FILES ${PROJECT_BINARY_DIR}/man/strmatch.1.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man1 COMPONENT tool)
 endif()
 install(FILES ${PROJECT_SOURCE_DIR}/src/match.h ${PROJECT_SOURCE_DIR}/src/match.hpp
+  ${PROJECT_SOURCE_DIR}/src/fnmatch_compat.h
+  DESTINATION ${CMAKE_INSTALL_INCLUDEDIR}/strmatch COMPONENT dev)
+install(FILES ${PROJECT_SOURCE_DIR}/src/match_set.h ${PROJECT_SOURCE_DIR}/src/match_set.hpp
   DESTINATION ${CMAKE_INSTALL_INCLUDEDIR}/strmatch COMPONENT dev)
 
 install(EXPORT strmatchTargets NAMESPACE strmatch:: DESTINATION ${STRMATCH_CMAKE_DIR} COMPONENT dev)

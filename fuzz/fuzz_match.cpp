@@ -1,24 +1,41 @@
-// libFuzzer target. Each input is read two ways:
+// libFuzzer target. Each input is read in several ways:
 // - as a subject and a pattern separated by the first NUL byte (a second NUL
 //   ends the pattern), for the NUL-terminated functions;
 // - as a first byte that chooses where the rest splits into a subject and a
 //   pattern, both of which may hold NUL bytes, for the sized functions, the
-//   compiled form and the C++ interface.
-// Every answer is checked against the table reference, which is exact for
-// any number of stars and takes lengths; the strings are exact-size heap
+//   compiled form and the C++ interface;
+// - for the glob dialect, as a first byte of flags, then a pattern up to the
+//   first NUL and a subject up to the next: strmatch_fnmatch is checked
+//   against glibc's fnmatch (C locale) on every input (through the glob
+//   reference, which knows where glibc contradicts itself, on inputs short
+//   enough for it), the compiled form with the same flags against
+//   strmatch_fnmatch, and the compiled form's other flags (GLOBSTAR, CLASSES
+//   or ESCAPE off) against the glob reference.
+// - as lines, for a pattern set: the first line is the subject, every other
+//   a pattern, after a first byte that gives its flags.
+// Every other answer is checked against the table reference, which is exact
+// for any number of stars and takes lengths; the strings are exact-size heap
 // copies, so a read past a terminator or a length is reported.
 
+#include "fnmatch_compat.h"
+#include "glob_cases.h"
+#include "glob_reference.h"
 #include "heap_string.h"
 #include "match.h"
 #include "match.hpp"
+#include "match_set.h"
 #include "table_reference.h"
 
+#include <algorithm>
+#include <clocale>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <fnmatch.h>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace {
 
@@ -70,11 +87,131 @@ void check_sized(std::string_view input) {
             "wildcard::pattern differs from the reference");
 }
 
+// --- The glob dialect ---
+
+// The reference remembers every place it tried, but is still cubic: it is
+// asked about every input short enough for that.
+constexpr std::size_t reference_reach = 160;
+
+bool within_reference_reach(const std::string &pattern, const std::string &subject) {
+    return pattern.size() + subject.size() <= reference_reach;
+}
+
+void check_dialect(std::string_view input) {
+    namespace ref = glob_reference;
+    if (input.empty())
+        return;
+    const unsigned choice = static_cast<unsigned char>(input[0]);
+    const std::string_view rest = input.substr(1);
+    const std::string pattern(rest.substr(0, rest.find('\0')));
+    std::string subject;
+    if (pattern.size() < rest.size()) {
+        subject = std::string(rest.substr(pattern.size() + 1));
+        subject.resize(std::strlen(subject.c_str()));
+    }
+    const int fnm = glob_cases::fnmatch_flags(choice & 31u);
+    const unsigned flags = glob_cases::dialect_flags(fnm);
+
+    const HeapString p(pattern);
+    const HeapString s(subject);
+    const int r = strmatch_fnmatch(p.get(), s.get(), fnm);
+    require(r == 0 || r == FNM_NOMATCH, "strmatch_fnmatch gave neither 0 nor FNM_NOMATCH");
+    const int answer = r == 0 ? 1 : 0;
+    const int glibc = fnmatch(pattern.c_str(), subject.c_str(), fnm) == 0 ? 1 : 0;
+    if (within_reference_reach(pattern, subject) || answer != glibc) {
+        // glibc's answer, but the sound one where glibc contradicts its own
+        // rules (glob_reference.h); on a long input the reference is asked
+        // only when strmatch_fnmatch and glibc differ, which is rare
+        require(ref::match(subject, pattern, flags, ref::glibc) == glibc,
+                "glibc's fnmatch gives an answer that the glob reference does not model");
+        require(ref::match(subject, pattern, flags, glob_cases::matcher_quirks) == answer,
+                "strmatch_fnmatch differs from the glob reference");
+    }
+    const HeapBytes pb(pattern);
+    require(compiled_match(subject, pb, flags) == answer,
+            "strmatch_exec with the dialect flags differs from strmatch_fnmatch");
+
+    unsigned other = flags;
+    if (choice & 0x20u)
+        other |= STRMATCH_GLOBSTAR;
+    if (choice & 0x40u)
+        other &= ~STRMATCH_CLASSES;
+    if (choice & 0x80u)
+        other ^= STRMATCH_ESCAPE;
+    if (other != flags && within_reference_reach(pattern, subject))
+        require(compiled_match(subject, pb, other) == ref::match(subject, pattern, other, glob_cases::matcher_quirks),
+                "strmatch_exec with GLOBSTAR, or CLASSES or ESCAPE off, differs from the glob reference");
+}
+
+// ------------------------------------------------------------ pattern sets
+//
+// A set's answers are those of the loop over its patterns compiled alone;
+// add takes exactly the flags that strmatch_compile takes. A flag byte with
+// its high bit clear gives STRMATCH_ICASE or nothing, so that most patterns
+// are accepted; with it set, any of the low seven bits.
+
+unsigned set_flags(unsigned char c) { return (c & 0x80) != 0 ? (c & 0x7fu) : (c & 1u); }
+
+void check_set(std::string_view input) {
+    constexpr std::size_t kMostPatterns = 64;
+    std::size_t end = input.find('\n');
+    const HeapBytes subject(input.substr(0, end));
+    strmatch_set *set = strmatch_set_new();
+    require(set != nullptr, "strmatch_set_new failed");
+    std::vector<std::string> patterns;
+    std::vector<unsigned> flags;
+    while (end != std::string_view::npos && patterns.size() < kMostPatterns) {
+        const std::size_t next = input.find('\n', end + 1);
+        std::string_view line = input.substr(end + 1, next == std::string_view::npos ? next : next - end - 1);
+        end = next;
+        const unsigned f = line.empty() ? 0 : set_flags(static_cast<unsigned char>(line[0]));
+        if (!line.empty())
+            line.remove_prefix(1);
+        const HeapBytes p(line);
+        strmatch_pattern probe;
+        const bool accepted = strmatch_compile(&probe, p.data(), p.size(), f) == 0;
+        const int index = strmatch_set_add(set, p.data(), p.size(), f);
+        require(index == (accepted ? static_cast<int>(patterns.size()) : -1), "strmatch_set_add gave a wrong index");
+        if (accepted) {
+            patterns.emplace_back(line);
+            flags.push_back(f);
+        }
+    }
+    require(strmatch_set_build(set) == 0, "strmatch_set_build failed");
+
+    std::vector<int> want;
+    for (std::size_t i = 0; i < patterns.size(); ++i) {
+        strmatch_pattern compiled;
+        strmatch_compile(&compiled, patterns[i].data(), patterns[i].size(), flags[i]);
+        if (strmatch_exec(&compiled, subject.data(), subject.size()) == 1)
+            want.push_back(static_cast<int>(i));
+    }
+    require(strmatch_set_first(set, subject.data(), subject.size()) == (want.empty() ? -1 : want.front()),
+            "strmatch_set_first differs from the loop");
+    require(strmatch_set_last(set, subject.data(), subject.size()) == (want.empty() ? -1 : want.back()),
+            "strmatch_set_last differs from the loop");
+    std::vector<int> got(want.size() / 2 + 1);
+    const std::size_t count = strmatch_set_matches(set, subject.data(), subject.size(), got.data(), got.size());
+    require(count == want.size(), "strmatch_set_matches counts differently from the loop");
+    for (std::size_t i = 0; i < got.size() && i < count; ++i)
+        require(got[i] == want[i], "strmatch_set_matches gives other indices than the loop");
+    strmatch_set_free(set);
+}
+
 } // namespace
+
+// glibc reads POSIXLY_CORRECT once; set, it would make '^' an ordinary byte.
+extern "C" int LLVMFuzzerInitialize(int *, char ***) {
+    unsetenv("POSIXLY_CORRECT");
+    std::setlocale(LC_ALL, "C");
+    return 0;
+}
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size) {
     const std::string_view input(reinterpret_cast<const char *>(data), size);
     check_terminated(input);
     check_sized(input);
+    check_dialect(input);
+    check_set(input);
     return 0;
 }

@@ -6,10 +6,12 @@
 
 #include "algorithm.h"
 #include "api.h"
+#include "dialect.h"
 #include "piece.h"
 #include "places.h"
 
 #include <array>
+#include <cstddef>
 #include <new>
 #include <utility>
 
@@ -23,6 +25,7 @@ enum class Shape : unsigned char {
     Ends,         // head*tail: a compare at each end
     OneSegment,   // head*segment*tail: the ends and one search
     General,      // more middle segments, each placed in turn
+    Dialect,      // bracket expressions, escapes or path rules: see dialect.h
 };
 
 // The middle segments of a pattern, when they hold at most eight elements
@@ -46,6 +49,7 @@ using Exec = int (*)(const Compiled &, const byte *, std::size_t);
 
 struct Compiled {
     Exec exec;
+    Shape shape;
     const byte *pattern;
     std::size_t len;
     std::size_t head_len; // the elements before the first star
@@ -55,7 +59,6 @@ struct Compiled {
     PieceWords tail;
     SegmentPlan segment; // the plan of the only middle segment
     KeptMiddle kept;
-    Shape shape;
     bool icase;
     bool head_literal; // a head or tail longer than a word piece holds no '?'
     bool tail_literal;
@@ -63,6 +66,12 @@ struct Compiled {
 
 static_assert(sizeof(Compiled) <= sizeof(strmatch_pattern::private_), "the compiled form outgrew its storage");
 static_assert(alignof(Compiled) <= alignof(strmatch_pattern), "the compiled form needs a stricter alignment");
+
+// A dialect pattern's form takes the place of the plain pattern's fields
+// after its function and shape, which a dialect pattern does not use.
+constexpr std::size_t kDialectAt = offsetof(Compiled, pattern);
+static_assert(kDialectAt % alignof(void *) == 0, "the dialect form needs pointer alignment");
+static_assert(kDialectAt + kDialectFormSize <= sizeof(strmatch_pattern::private_), "no room for the dialect form");
 
 // A piece of the pattern, p[0, len), against the subject's run x[0, len).
 template <class Fold, PieceClass K>
@@ -80,6 +89,10 @@ template <class Fold, PieceClass H, PieceClass T> inline bool ends_ok(const Comp
 }
 
 int match_nothing(const Compiled &, const byte *, std::size_t) { return 0; }
+
+int match_dialect(const Compiled &c, const byte *s, std::size_t n) {
+    return dialect_exec(reinterpret_cast<const byte *>(&c) + kDialectAt, reinterpret_cast<const char *>(s), n);
+}
 int match_anything(const Compiled &, const byte *, std::size_t) { return 1; }
 
 // Every shape with pieces has one function per way of reading its head and
@@ -161,6 +174,7 @@ template <class Fold> Exec choose_exec(Shape shape, PieceClass head, PieceClass 
     const std::size_t pair = static_cast<std::size_t>(head) * kPieceClasses + static_cast<std::size_t>(tail);
     switch (shape) {
     case Shape::Unusable:
+    case Shape::Dialect: // set by strmatch_compile itself
         break;
     case Shape::Anything:
         return match_anything;
@@ -265,8 +279,14 @@ STRMATCH_API int strmatch_compile(strmatch_pattern *compiled, const char *patter
     Compiled *c = new (compiled->private_.bytes) Compiled;
     c->exec = match_nothing;
     c->shape = Shape::Unusable;
-    if ((flags & ~STRMATCH_ICASE) != 0)
+    if ((flags & ~(STRMATCH_ICASE | kDialectFlags)) != 0)
         return -1; // left Unusable
+    if ((flags & kDialectFlags) != 0) {
+        c->shape = Shape::Dialect;
+        c->exec = match_dialect;
+        dialect_compile(compiled->private_.bytes + kDialectAt, pattern, len, flags);
+        return 0;
+    }
     c->pattern = sized_bytes(pattern);
     c->len = len;
     c->icase = (flags & STRMATCH_ICASE) != 0;

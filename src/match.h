@@ -97,9 +97,30 @@ typedef struct strmatch_pattern {
 /* strmatch_compile flag: fold the ASCII letters, as strmatchi does. */
 #define STRMATCH_ICASE 1u
 
+/* Glob dialects, since 1.2.0: flags of strmatch_compile that mean what the
+ * POSIX fnmatch(3) flags mean in the C locale, on bytes, with glibc's
+ * answers (strmatch_fnmatch in <strmatch/fnmatch_compat.h> is the same
+ * matcher behind fnmatch's interface). Without them nothing changes: '*'
+ * and '?' match '/' and a leading '.', and '[' and '\' are ordinary bytes.
+ *
+ * Time: O(n + m) whenever every fixed piece between stars holds at most 64
+ * elements (a literal byte, '?', an escaped byte, or a whole bracket
+ * expression), O(n * m) at worst otherwise; under PATHNAME the same bound,
+ * a star never reaching past its component; with GLOBSTAR O(n * m) at
+ * worst. A bracket expression is read once per match into a 256-bit set.
+ * No cap on any length or count, no recursion, no allocation, bounded
+ * stack (a few KiB). */
+#define STRMATCH_CLASSES 0x02u     /* bracket expressions */
+#define STRMATCH_ESCAPE 0x04u      /* a backslash makes the next byte a literal */
+#define STRMATCH_PATHNAME 0x08u    /* '/' is matched only by a literal '/' */
+#define STRMATCH_PERIOD 0x10u      /* a leading '.' is matched only by a literal '.' */
+#define STRMATCH_LEADING_DIR 0x20u /* the pattern may match the part before a '/' */
+#define STRMATCH_GLOBSTAR 0x40u    /* with PATHNAME: '**' as a whole component */
+
 /* Analyses pattern[0, len) (sized, as for strnmatch; a null pointer is valid
  * with a length of 0) into *compiled and returns 0. Returns -1 when flags
- * holds a bit other than STRMATCH_ICASE; *compiled is then left unusable, and
+ * holds a bit other than STRMATCH_ICASE and the dialect flags above (before
+ * 1.2.0: other than STRMATCH_ICASE); *compiled is then left unusable, and
  * strmatch_exec on it returns 0.
  *
  * Lifetime: the compiled form refers to the caller's pattern bytes; they must

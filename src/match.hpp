@@ -25,6 +25,41 @@
 
 namespace wildcard {
 
+// A flag of strmatch_compile, typed; see <strmatch/match.h> for each one's
+// meaning. Since 1.2.0.
+enum class flag : unsigned {
+    icase = STRMATCH_ICASE,
+    classes = STRMATCH_CLASSES,
+    escape = STRMATCH_ESCAPE,
+    pathname = STRMATCH_PATHNAME,
+    period = STRMATCH_PERIOD,
+    leading_dir = STRMATCH_LEADING_DIR,
+    globstar = STRMATCH_GLOBSTAR,
+};
+
+// A set of flags, made with '|': flag::classes | flag::pathname. Only the
+// flags above can be in it, so a pattern made with one always compiles.
+// Since 1.2.0.
+class flag_set {
+  public:
+    constexpr flag_set() noexcept = default;
+    constexpr flag_set(flag f) noexcept : bits_(static_cast<unsigned>(f)) {}
+
+    constexpr bool has(flag f) const noexcept { return (bits_ & static_cast<unsigned>(f)) != 0; }
+    // The bits for strmatch_compile.
+    constexpr unsigned bits() const noexcept { return bits_; }
+
+    friend constexpr flag_set operator|(flag_set a, flag_set b) noexcept { return flag_set(a.bits_ | b.bits_); }
+    friend constexpr bool operator==(flag_set a, flag_set b) noexcept { return a.bits_ == b.bits_; }
+    friend constexpr bool operator!=(flag_set a, flag_set b) noexcept { return a.bits_ != b.bits_; }
+
+  private:
+    constexpr explicit flag_set(unsigned bits) noexcept : bits_(bits) {}
+    unsigned bits_ = 0;
+};
+
+constexpr flag_set operator|(flag a, flag b) noexcept { return flag_set(a) | flag_set(b); }
+
 // strnmatch on a subject and a pattern of any bytes, NUL bytes included.
 // Thread-safe; reads both views in place and keeps nothing. Since 1.1.0.
 inline bool match(std::string_view subject, std::string_view pattern) noexcept {
@@ -34,6 +69,20 @@ inline bool match(std::string_view subject, std::string_view pattern) noexcept {
 // The same with the ASCII letters folded (strnmatchi). Since 1.1.0.
 inline bool match_icase(std::string_view subject, std::string_view pattern) noexcept {
     return strnmatchi(subject.data(), subject.size(), pattern.data(), pattern.size()) == 1;
+}
+
+// The whole subject against the pattern in the dialect of `flags`: the
+// result of strmatch_exec on the pattern compiled with them, compiled on the
+// stack for this call. With no flag or icase alone it is match or
+// match_icase. Thread-safe; nothing kept, nothing allocated. Since 1.2.0.
+inline bool match(std::string_view subject, std::string_view pattern, flag_set flags) noexcept {
+    if (flags == flag_set())
+        return match(subject, pattern);
+    if (flags == flag::icase)
+        return match_icase(subject, pattern);
+    strmatch_pattern compiled;
+    strmatch_compile(&compiled, pattern.data(), pattern.size(), flags.bits());
+    return strmatch_exec(&compiled, subject.data(), subject.size()) == 1;
 }
 
 // A pattern compiled once for many subjects. It keeps its own copy of the
@@ -47,10 +96,17 @@ class pattern {
     // Assign a pattern to it to use it for more. Since 1.2.0.
     pattern() noexcept : icase_(false) { compile(); }
 
-    explicit pattern(std::string_view text, bool icase = false) : text_(text), icase_(icase) { compile(); }
+    explicit pattern(std::string_view text, bool icase = false)
+        : text_(text), icase_(icase), flags_(icase ? flag_set(flag::icase) : flag_set()) {
+        compile();
+    }
+    // In the dialect of `flags`. Since 1.2.0.
+    pattern(std::string_view text, flag_set dialect) : text_(text), icase_(dialect.has(flag::icase)), flags_(dialect) {
+        compile();
+    }
 
-    pattern(const pattern &other) : text_(other.text_), icase_(other.icase_) { compile(); }
-    pattern(pattern &&other) noexcept : text_(std::move(other.text_)), icase_(other.icase_) {
+    pattern(const pattern &other) : text_(other.text_), icase_(other.icase_), flags_(other.flags_) { compile(); }
+    pattern(pattern &&other) noexcept : text_(std::move(other.text_)), icase_(other.icase_), flags_(other.flags_) {
         compile();
         other.compile();
     }
@@ -58,6 +114,7 @@ class pattern {
         if (this != &other) {
             text_ = other.text_;
             icase_ = other.icase_;
+            flags_ = other.flags_;
             compile();
         }
         return *this;
@@ -66,6 +123,7 @@ class pattern {
         if (this != &other) {
             text_ = std::move(other.text_);
             icase_ = other.icase_;
+            flags_ = other.flags_;
             compile();
             other.compile();
         }
@@ -87,13 +145,17 @@ class pattern {
     const std::string &text() const noexcept { return text_; }
     bool icase() const noexcept { return icase_; }
 
+    // The flags it was made with (flag::icase alone for `icase` true). Since 1.2.0.
+    flag_set flags() const noexcept { return flags_; }
+
   private:
     // The compiled form points into text_, whose bytes may sit inside the
     // object itself (a short string): it is made again wherever text_ moves.
-    void compile() noexcept { strmatch_compile(&compiled_, text_.data(), text_.size(), icase_ ? STRMATCH_ICASE : 0u); }
+    void compile() noexcept { strmatch_compile(&compiled_, text_.data(), text_.size(), flags_.bits()); }
 
     std::string text_;
     bool icase_;
+    flag_set flags_;
     strmatch_pattern compiled_;
 };
 

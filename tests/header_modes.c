@@ -4,11 +4,13 @@
  * interfaces_test checks), and the sized forms take null pointers with a
  * length of 0 without a warning. */
 #include "match.h"
+#include "match_set.h"
 
 #include <stddef.h>
 
 #if defined(__cplusplus) && __cplusplus >= 201703L
 #include "match.hpp"
+#include "match_set.hpp"
 #endif
 
 /* unsigned long long is not C89 or C++98; compilers have it all the same. */
@@ -39,11 +41,18 @@ int header_modes_use(void) {
     int result = strnmatch(NULL, 0, NULL, 0) + strnmatchi(NULL, 0, "*", 1);
     result += strmatch_compile(&compiled, NULL, 0, 0) + strmatch_exec(&compiled, NULL, 0);
     result += strmatch("a", "*") + strmatchi("A", "a");
+    {
+        strmatch_set *set = strmatch_set_new();
+        result += strmatch_set_add(set, "*", 1, 0) + strmatch_set_build(set) + strmatch_set_first(set, NULL, 0) +
+                  strmatch_set_last(set, "a", 1) + (int)strmatch_set_matches(set, NULL, 0, NULL, 0);
+        strmatch_set_free(set);
+    }
 #ifdef NULL_SUBJECT
     result += strmatch(NULL, "*"); /* must be diagnosed */
 #endif
 #if defined(__cplusplus) && __cplusplus >= 201703L
     result += wildcard::pattern("*").matches("x") + wildcard::pattern().matches("");
+    result += wildcard::pattern_set().first("x");
 #endif
     return result;
 }

@@ -35,7 +35,7 @@ for name in $names; do
     [ "$(readlink -f "$prefix/share/man/man3/$name.3.gz")" = "$(readlink -f "$prefix/share/man/man3/strmatch.3.gz")" ] ||
         fail "man page $name.3.gz does not lead to strmatch.3.gz"
 done
-for header in match.h match.hpp; do
+for header in match.h match.hpp fnmatch_compat.h match_set.h match_set.hpp; do
     [ -f "$prefix/include/strmatch/$header" ] || fail "header not installed as strmatch/$header"
 done
 
@@ -50,6 +50,9 @@ flags=$(PKG_CONFIG_PATH=$(dirname "$pc") pkg-config --cflags --libs strmatch)
 # shellcheck disable=SC2086 # the flags are words
 cc -std=c99 -Wall -Wextra -Wpedantic -Werror "$here/consumer.c" $flags -o "$work/c_consumer"
 same "$("$work/c_consumer")" "$expected" "C consumer (pkg-config)"
+# shellcheck disable=SC2086 # the flags are words
+cc -std=c99 -Wall -Wextra -Wpedantic -Werror "$here/set_consumer.c" $flags -o "$work/set_consumer"
+same "$("$work/set_consumer")" "2 0 -1" "C pattern set consumer (pkg-config)"
 
 cmake -S "$here/cxx" -B "$work/cxx" -DCMAKE_PREFIX_PATH="$prefix" >/dev/null
 cmake --build "$work/cxx" >/dev/null

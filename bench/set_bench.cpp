@@ -1,0 +1,289 @@
+// The pattern set against the loop over compiled patterns and RE2::Set, on
+// the everyday names, in one run.
+//
+// Benchmarks are named  set_<mix>/<matcher>/<N>  for a set of N patterns:
+// the time is for the whole list of names (the count in the counter
+// "calls", the time per name in "per_name"); set_<mix>/build/<N> times
+// making the set (new, add every pattern, build), per pattern in
+// "per_pattern", with the heap it holds per pattern in "bytes_per_pattern".
+// The mixes: "extensions" (*.ext only), "rules" (an ignore list: 40% *.ext,
+// 20% literal names, 15% prefix*, 10% *suffix, 10% *word*, 5% *word*.ext)
+// and "general" (patterns of '?' and '*' without a literal byte, which no
+// lookup can rule out). Each matcher's answers are checked against the loop
+// on every name before it is timed.
+
+#include "everyday_names.h"
+#include "match.h"
+#include "match_set.h"
+
+#include <benchmark/benchmark.h>
+
+#include <malloc.h>
+
+#include <algorithm>
+#include <memory>
+#include <random>
+#include <string>
+#include <vector>
+
+#if STRMATCH_HAVE_RE2
+#include <re2/re2.h>
+#include <re2/set.h>
+#endif
+
+namespace {
+
+// ------------------------------------------------------------------ mixes
+
+std::string letters(std::mt19937 &rng, std::size_t min, std::size_t max) {
+    std::string s(min + rng() % (max - min + 1), 'a');
+    for (char &c : s)
+        c = static_cast<char>('a' + rng() % 26);
+    return s;
+}
+
+// One pattern in fifty is taken from the names' own vocabulary, so that
+// names meet matches all through a large set, as in a real list; the others
+// are made up and rarely match.
+bool from_vocabulary(std::mt19937 &rng) { return rng() % 50 == 0; }
+
+template <std::size_t N> const char *pick(std::mt19937 &rng, const char *const (&list)[N]) { return list[rng() % N]; }
+
+const char *const kExts[] = {"c", "cpp", "h", "txt", "md", "so", "o", "json", "py", "log", "gz", "3"};
+const char *const kPrefixes[] = {"src/", "build/", "lib", "test", "docs/", "home/user/", "third_party/"};
+const char *const kSuffixes[] = {"_test.cpp", ".so.3", "util.h", "-2", "0042", ".tar.gz"};
+const char *const kWords[] = {"test", "conf", "lib", "image", "parse", "note"};
+const char *const kNames[] = {"Makefile", "src/main.c", "readme.md", "docs/notes.txt", "CMakeLists", "a"};
+
+std::string extension(std::mt19937 &rng) {
+    return "*." + (from_vocabulary(rng) ? std::string(pick(rng, kExts)) : letters(rng, 2, 5));
+}
+
+std::string rule(std::mt19937 &rng) {
+    const unsigned r = rng() % 100;
+    if (r < 40)
+        return extension(rng);
+    if (r < 60)
+        return from_vocabulary(rng) ? pick(rng, kNames) : letters(rng, 3, 8) + "/" + letters(rng, 3, 8) + ".c";
+    if (r < 75)
+        return (from_vocabulary(rng) ? std::string(pick(rng, kPrefixes)) : letters(rng, 3, 8) + "/") + "*";
+    if (r < 85)
+        return "*" + (from_vocabulary(rng) ? std::string(pick(rng, kSuffixes)) : letters(rng, 3, 7));
+    const std::string word = from_vocabulary(rng) ? std::string(pick(rng, kWords)) : letters(rng, 3, 6);
+    if (r < 95)
+        return "*" + word + "*";
+    return "*" + word + extension(rng);
+}
+
+// 20 to 59 '?' with one to three stars among them: each matches only names
+// of some least length, and no lookup applies.
+std::string general(std::mt19937 &rng) {
+    std::string p(20 + rng() % 40, '?');
+    for (unsigned stars = 1 + rng() % 3; stars > 0; --stars)
+        p.insert(rng() % (p.size() + 1), 1, '*');
+    return p;
+}
+
+struct Mix {
+    const char *name;
+    std::string (*make)(std::mt19937 &);
+};
+const Mix kMixes[] = {{"extensions", extension}, {"rules", rule}, {"general", general}};
+const std::size_t kCounts[] = {10, 100, 1000, 10000};
+
+std::vector<std::string> patterns_of(const Mix &mix, std::size_t n) {
+    std::mt19937 rng(static_cast<unsigned>(1000 + n));
+    std::vector<std::string> out;
+    for (std::size_t i = 0; i < n; ++i)
+        out.push_back(mix.make(rng));
+    return out;
+}
+
+// ------------------------------------------------------------- matchers
+
+struct SetHandle {
+    strmatch_set *set;
+    explicit SetHandle(const std::vector<std::string> &patterns) : set(strmatch_set_new()) {
+        for (const std::string &p : patterns)
+            strmatch_set_add(set, p.data(), p.size(), 0);
+        strmatch_set_build(set);
+    }
+    SetHandle(const SetHandle &) = delete;
+    SetHandle &operator=(const SetHandle &) = delete;
+    ~SetHandle() { strmatch_set_free(set); }
+};
+
+class Loop {
+  public:
+    explicit Loop(std::vector<std::string> patterns) : patterns_(std::move(patterns)), compiled_(patterns_.size()) {
+        for (std::size_t i = 0; i < patterns_.size(); ++i)
+            strmatch_compile(&compiled_[i], patterns_[i].data(), patterns_[i].size(), 0);
+    }
+    int first(const std::string &s) const {
+        for (std::size_t i = 0; i < compiled_.size(); ++i)
+            if (strmatch_exec(&compiled_[i], s.data(), s.size()) == 1)
+                return static_cast<int>(i);
+        return -1;
+    }
+    int last(const std::string &s) const {
+        for (std::size_t i = compiled_.size(); i-- > 0;)
+            if (strmatch_exec(&compiled_[i], s.data(), s.size()) == 1)
+                return static_cast<int>(i);
+        return -1;
+    }
+    std::size_t matches(const std::string &s) const {
+        std::size_t count = 0;
+        for (const strmatch_pattern &c : compiled_)
+            count += static_cast<std::size_t>(strmatch_exec(&c, s.data(), s.size()));
+        return count;
+    }
+
+  private:
+    std::vector<std::string> patterns_; // the compiled forms point into these
+    std::vector<strmatch_pattern> compiled_;
+};
+
+#if STRMATCH_HAVE_RE2
+// '*' and '?' over bytes: Latin-1, '.' matching newlines too, anchored at
+// both ends by the set.
+std::string translate(const std::string &glob) {
+    std::string re;
+    for (char c : glob) {
+        if (c == '*')
+            re += ".*";
+        else if (c == '?')
+            re += '.';
+        else
+            re += RE2::QuoteMeta(std::string(1, c));
+    }
+    return re;
+}
+
+std::unique_ptr<RE2::Set> re2_set(const std::vector<std::string> &patterns) {
+    RE2::Options options;
+    options.set_encoding(RE2::Options::EncodingLatin1);
+    options.set_dot_nl(true);
+    options.set_log_errors(false);
+    options.set_max_mem(std::int64_t{1} << 30);
+    auto set = std::make_unique<RE2::Set>(options, RE2::ANCHOR_BOTH);
+    for (const std::string &p : patterns)
+        if (set->Add(translate(p), nullptr) < 0)
+            return nullptr;
+    return set->Compile() ? std::move(set) : nullptr;
+}
+
+// The lowest matching index, as `first` answers; -2 when the DFA ran out
+// of memory.
+int re2_first(const RE2::Set &set, const std::string &s, std::vector<int> &found) {
+    found.clear();
+    RE2::Set::ErrorInfo error;
+    if (!set.Match(s, &found, &error))
+        return error.kind == RE2::Set::kNoError ? -1 : -2;
+    return *std::min_element(found.begin(), found.end());
+}
+#endif
+
+// ------------------------------------------------------------ benchmarks
+
+const std::vector<std::string> &names() {
+    static const std::vector<std::string> list = bench::everyday_names(false);
+    return list;
+}
+
+void per_name_counters(benchmark::State &state) {
+    const auto calls = static_cast<double>(names().size());
+    state.counters["calls"] = calls;
+    state.counters["per_name"] =
+        benchmark::Counter(calls, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+}
+
+// Times `answer` over every name, once it has given the loop's answer on each.
+template <class Answer, class Expected>
+void time_answers(benchmark::State &state, const Answer &answer, const Expected &expected) {
+    for (const std::string &n : names()) {
+        if (answer(n) != expected(n)) {
+            state.SkipWithError(("differs from the loop on " + n).c_str());
+            return;
+        }
+    }
+    for (auto _ : state)
+        for (const std::string &n : names())
+            benchmark::DoNotOptimize(answer(n));
+    per_name_counters(state);
+}
+
+void register_mix(const Mix &mix, std::size_t n) {
+    const std::string prefix = std::string("set_") + mix.name + "/";
+    const std::string count = "/" + std::to_string(n);
+    const auto patterns = std::make_shared<const std::vector<std::string>>(patterns_of(mix, n));
+    const auto loop = std::make_shared<const Loop>(*patterns);
+    const auto set = std::make_shared<const SetHandle>(*patterns);
+    const auto loop_first = [loop](const std::string &s) { return loop->first(s); };
+    const auto loop_last = [loop](const std::string &s) { return loop->last(s); };
+    const auto loop_matches = [loop](const std::string &s) { return loop->matches(s); };
+
+    benchmark::RegisterBenchmark((prefix + "first" + count).c_str(), [=](benchmark::State &state) {
+        time_answers(
+            state, [&](const std::string &s) { return strmatch_set_first(set->set, s.data(), s.size()); }, loop_first);
+    });
+    benchmark::RegisterBenchmark((prefix + "last" + count).c_str(), [=](benchmark::State &state) {
+        time_answers(
+            state, [&](const std::string &s) { return strmatch_set_last(set->set, s.data(), s.size()); }, loop_last);
+    });
+    benchmark::RegisterBenchmark((prefix + "matches" + count).c_str(), [=](benchmark::State &state) {
+        int found[16];
+        time_answers(
+            state, [&](const std::string &s) { return strmatch_set_matches(set->set, s.data(), s.size(), found, 16); },
+            loop_matches);
+    });
+    benchmark::RegisterBenchmark((prefix + "loop_first" + count).c_str(),
+                                 [=](benchmark::State &state) { time_answers(state, loop_first, loop_first); });
+    benchmark::RegisterBenchmark((prefix + "loop_last" + count).c_str(),
+                                 [=](benchmark::State &state) { time_answers(state, loop_last, loop_last); });
+    benchmark::RegisterBenchmark((prefix + "loop_matches" + count).c_str(),
+                                 [=](benchmark::State &state) { time_answers(state, loop_matches, loop_matches); });
+#if STRMATCH_HAVE_RE2
+    benchmark::RegisterBenchmark((prefix + "re2_set" + count).c_str(), [=](benchmark::State &state) {
+        const std::unique_ptr<RE2::Set> re2 = re2_set(*patterns);
+        if (!re2) {
+            state.SkipWithError("RE2::Set does not build");
+            return;
+        }
+        std::vector<int> found;
+        for (const std::string &s : names()) {
+            if (re2_first(*re2, s, found) == -2) {
+                state.SkipWithError("RE2::Set ran out of memory while matching");
+                return;
+            }
+        }
+        time_answers(
+            state, [&](const std::string &s) { return re2_first(*re2, s, found); }, loop_first);
+    });
+#endif
+    benchmark::RegisterBenchmark((prefix + "build" + count).c_str(), [=](benchmark::State &state) {
+        const std::size_t before = mallinfo2().uordblks;
+        const SetHandle held(*patterns);
+        const std::size_t after = mallinfo2().uordblks;
+        for (auto _ : state) {
+            const SetHandle made(*patterns);
+            benchmark::DoNotOptimize(made.set);
+        }
+        state.counters["per_pattern"] = benchmark::Counter(
+            static_cast<double>(n), benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+        state.counters["bytes_per_pattern"] = static_cast<double>(after - before) / static_cast<double>(n);
+    });
+}
+
+} // namespace
+
+int main(int argc, char **argv) {
+    for (const Mix &mix : kMixes)
+        for (std::size_t n : kCounts)
+            register_mix(mix, n);
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+        return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

@@ -1,0 +1,78 @@
+/*
+ * strmatch pattern sets: one subject against many patterns at once.
+ *
+ * A set holds patterns, each with its own flags, numbered 0, 1, 2, ... in
+ * the order they were added. Once built, it answers which of them match a
+ * subject: the lowest index, the highest (the answer for rule lists where
+ * the last match wins) or all of them. Every answer is the one a loop over
+ * the patterns, each compiled alone with strmatch_compile and matched with
+ * strmatch_exec, would give.
+ *
+ * At build time every pattern is filed under the cheapest test that rules
+ * out the subjects it cannot match: a literal by a hash of the subject,
+ * "*.ext" by a hash of the subject's extension, a literal head or tail by a
+ * walk from that end of the subject through a trie of all heads or tails, a
+ * literal run inside the pattern by one pass of a multi-string search, a
+ * star-free pattern by the subject's length. Only the patterns that survive
+ * (and those that no test applies to) are matched. So a subject costs time
+ * linear in its length for each of these walks, plus one strmatch_exec per
+ * surviving pattern; a set of patterns that no test applies to costs the
+ * loop over them.
+ *
+ * Matching allocates nothing, never recurses and only reads the set: any
+ * number of threads may match against one built set at once. Adding and
+ * building must not run concurrently with anything else on the same set.
+ * Since 1.2.0.
+ */
+#ifndef STRMATCH_MATCH_SET_H
+#define STRMATCH_MATCH_SET_H
+
+#include <stddef.h>
+
+#include "match.h"
+
+#ifdef __cplusplus
+extern "C" {
+#endif
+
+typedef struct strmatch_set strmatch_set; /* opaque, owned by the library */
+
+/* A new, empty set, or NULL when out of memory. Free it with strmatch_set_free. */
+strmatch_set *strmatch_set_new(void) STRMATCH_NOEXCEPT;
+
+/* Copies pattern[0, len) into the set (a null pointer is valid with a length
+ * of 0) with `flags`, any that strmatch_compile accepts, and returns its
+ * index: 0 for the first pattern added, then 1, 2, ... Returns -1, and adds
+ * nothing, when strmatch_compile refuses the flags, when out of memory or
+ * once the set is built. The caller's bytes may go away after the call.
+ * Amortised O(len). */
+int strmatch_set_add(strmatch_set *set, const char *pattern, size_t len, unsigned flags) STRMATCH_NOEXCEPT;
+
+/* Compiles and files every pattern; afterwards the set is read-only and
+ * ready to match. Returns 0, or -1 when out of memory (the set then stays
+ * unbuilt, and may be built again). Building a built set returns 0 and
+ * changes nothing. O(total pattern length + N log N) for N patterns. */
+int strmatch_set_build(strmatch_set *set) STRMATCH_NOEXCEPT;
+
+/* The lowest and the highest index of a pattern that matches
+ * subject[0, len) (a null pointer is valid with a length of 0), or -1 when
+ * none does or the set is not built. */
+int strmatch_set_first(const strmatch_set *set, const char *subject, size_t len) STRMATCH_NOEXCEPT;
+int strmatch_set_last(const strmatch_set *set, const char *subject, size_t len) STRMATCH_NOEXCEPT;
+
+/* How many patterns match subject[0, len); the lowest min(count, capacity)
+ * of their indices are written to indices[0, ...) in increasing order.
+ * `indices` may be NULL when capacity is 0. Returns 0 when the set is not
+ * built. With a capacity of C, the indices are kept in order at O(log C)
+ * per match. */
+size_t strmatch_set_matches(const strmatch_set *set, const char *subject, size_t len, int *indices,
+                            size_t capacity) STRMATCH_NOEXCEPT;
+
+/* Frees the set and its copies of the patterns. NULL is fine. */
+void strmatch_set_free(strmatch_set *set) STRMATCH_NOEXCEPT;
+
+#ifdef __cplusplus
+}
+#endif
+
+#endif /* STRMATCH_MATCH_SET_H */

@@ -1,0 +1,425 @@
+// The pattern set against the loop it stands for: every pattern compiled
+// alone with strmatch_compile and matched with strmatch_exec. Tables of
+// cases aim at each lookup's edges (where a wrong lookup would leave out a
+// pattern that matches); random sets of mixed shapes and flags, with
+// duplicates, empty patterns and "*" alone, check every answer; subjects are
+// exact-size heap copies, so that under the sanitizers a read past a
+// subject's end is reported.
+#include "heap_string.h"
+#include "match.h"
+#include "match_set.h"
+#include "match_set.hpp"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstring>
+#include <functional>
+#include <random>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace {
+
+struct Pattern {
+    std::string text;
+    unsigned flags;
+};
+
+// What the set must answer: the loop over the patterns, each compiled alone.
+class Loop {
+  public:
+    explicit Loop(const std::vector<Pattern> &patterns) : patterns_(patterns), compiled_(patterns.size()) {
+        for (std::size_t i = 0; i < patterns_.size(); ++i)
+            strmatch_compile(&compiled_[i], patterns_[i].text.data(), patterns_[i].text.size(), patterns_[i].flags);
+    }
+    std::vector<int> matches(std::string_view s) const {
+        std::vector<int> found;
+        for (std::size_t i = 0; i < compiled_.size(); ++i)
+            if (strmatch_exec(&compiled_[i], s.data(), s.size()) == 1)
+                found.push_back(static_cast<int>(i));
+        return found;
+    }
+
+  private:
+    std::vector<Pattern> patterns_; // the compiled forms point into these
+    std::vector<strmatch_pattern> compiled_;
+};
+
+class Set {
+  public:
+    explicit Set(const std::vector<Pattern> &patterns) : set_(strmatch_set_new()) {
+        for (std::size_t i = 0; i < patterns.size(); ++i) {
+            const HeapBytes copy(patterns[i].text); // gone before the set matches
+            EXPECT_EQ(strmatch_set_add(set_, copy.data(), copy.size(), patterns[i].flags), static_cast<int>(i));
+        }
+        EXPECT_EQ(strmatch_set_build(set_), 0);
+    }
+    Set(const Set &) = delete;
+    Set &operator=(const Set &) = delete;
+    ~Set() { strmatch_set_free(set_); }
+    const strmatch_set *get() const { return set_; }
+
+  private:
+    strmatch_set *set_;
+};
+
+// Every answer of the set on `subject` against the loop's, with capacities
+// of none, fewer than the matches, exactly as many and more.
+void expect_same_answers(const Set &set, const Loop &loop, const std::string &subject) {
+    const std::vector<int> want = loop.matches(subject);
+    const HeapBytes s(subject);
+    EXPECT_EQ(strmatch_set_first(set.get(), s.data(), s.size()), want.empty() ? -1 : want.front()) << subject;
+    EXPECT_EQ(strmatch_set_last(set.get(), s.data(), s.size()), want.empty() ? -1 : want.back()) << subject;
+    EXPECT_EQ(strmatch_set_matches(set.get(), s.data(), s.size(), nullptr, 0), want.size()) << subject;
+    for (std::size_t capacity : {std::size_t{1}, want.size() / 2, want.size(), want.size() + 3}) {
+        std::vector<int> got(capacity + 1, -7); // one guard element past the capacity
+        EXPECT_EQ(strmatch_set_matches(set.get(), s.data(), s.size(), got.data(), capacity), want.size()) << subject;
+        const std::size_t written = std::min(capacity, want.size());
+        EXPECT_EQ(std::vector<int>(got.begin(), got.begin() + static_cast<long>(written)),
+                  std::vector<int>(want.begin(), want.begin() + static_cast<long>(written)))
+            << subject << " capacity " << capacity;
+        EXPECT_EQ(got[capacity], -7) << "written past the capacity, " << subject;
+        if (capacity > written) {
+            EXPECT_EQ(got[written], -7) << "written past the count, " << subject;
+        }
+    }
+}
+
+void expect_same_answers(const std::vector<Pattern> &patterns, const std::vector<std::string> &subjects) {
+    const Set set(patterns);
+    const Loop loop(patterns);
+    for (const std::string &s : subjects)
+        expect_same_answers(set, loop, s);
+}
+
+constexpr unsigned kIcase = STRMATCH_ICASE;
+
+// ------------------------------------------------------------ interface
+
+TEST(SetInterface, IndicesFollowTheOrderOfAdding) {
+    strmatch_set *set = strmatch_set_new();
+    ASSERT_NE(set, nullptr);
+    EXPECT_EQ(strmatch_set_add(set, "*.c", 3, 0), 0);
+    EXPECT_EQ(strmatch_set_add(set, "*.c", 3, 0), 1);
+    EXPECT_EQ(strmatch_set_add(set, nullptr, 0, kIcase), 2);
+    EXPECT_EQ(strmatch_set_add(set, "*", 1, 0), 3);
+    ASSERT_EQ(strmatch_set_build(set), 0);
+    EXPECT_EQ(strmatch_set_first(set, "a.c", 3), 0);
+    EXPECT_EQ(strmatch_set_last(set, "a.c", 3), 3);
+    EXPECT_EQ(strmatch_set_first(set, nullptr, 0), 2);
+    EXPECT_EQ(strmatch_set_last(set, "a.h", 3), 3);
+    int got[4] = {-1, -1, -1, -1};
+    EXPECT_EQ(strmatch_set_matches(set, "x.c", 3, got, 4), 3u);
+    EXPECT_EQ(got[0], 0);
+    EXPECT_EQ(got[1], 1);
+    EXPECT_EQ(got[2], 3);
+    strmatch_set_free(set);
+}
+
+TEST(SetInterface, AnUnbuiltSetMatchesNothingAndABuiltOneTakesNoPatterns) {
+    strmatch_set *set = strmatch_set_new();
+    ASSERT_NE(set, nullptr);
+    ASSERT_EQ(strmatch_set_add(set, "*", 1, 0), 0);
+    int got[1] = {-7};
+    EXPECT_EQ(strmatch_set_first(set, "a", 1), -1);
+    EXPECT_EQ(strmatch_set_last(set, "a", 1), -1);
+    EXPECT_EQ(strmatch_set_matches(set, "a", 1, got, 1), 0u);
+    EXPECT_EQ(got[0], -7);
+    ASSERT_EQ(strmatch_set_build(set), 0);
+    EXPECT_EQ(strmatch_set_add(set, "a", 1, 0), -1);
+    EXPECT_EQ(strmatch_set_build(set), 0); // again: nothing changes
+    EXPECT_EQ(strmatch_set_last(set, "a", 1), 0);
+    EXPECT_EQ(strmatch_set_matches(set, "a", 1, nullptr, 0), 1u);
+    strmatch_set_free(set);
+    strmatch_set_free(nullptr);
+}
+
+TEST(SetInterface, RefusedFlagsAddNothing) {
+    strmatch_set *set = strmatch_set_new();
+    ASSERT_NE(set, nullptr);
+    EXPECT_EQ(strmatch_set_add(set, "*", 1, 0x80000000u), -1);
+    EXPECT_EQ(strmatch_set_add(set, "*", 1, kIcase | 0x80000000u), -1);
+    EXPECT_EQ(strmatch_set_add(set, "a", 1, kIcase), 0); // the next index is still 0
+    ASSERT_EQ(strmatch_set_build(set), 0);
+    EXPECT_EQ(strmatch_set_first(set, "A", 1), 0);
+    EXPECT_EQ(strmatch_set_matches(set, "b", 1, nullptr, 0), 0u);
+    strmatch_set_free(set);
+}
+
+TEST(SetInterface, AnEmptySetMatchesNothing) { expect_same_answers({}, {"", "a", "*"}); }
+
+// The C++ set owns its patterns and serves as a predicate.
+TEST(SetInterface, PatternSetInCxx) {
+    wildcard::pattern_set set;
+    std::string pattern = "*.TXT";
+    EXPECT_EQ(set.add(pattern, kIcase), 0);
+    pattern = "overwritten";
+    EXPECT_EQ(set.add("build/*"), 1);
+    EXPECT_EQ(set.add("*"), 2);
+    set.build();
+    EXPECT_EQ(set.add("late"), -1);
+    EXPECT_EQ(set.first("notes.txt"), 0);
+    EXPECT_EQ(set.last("notes.txt"), 2);
+    EXPECT_EQ(set.matches("build/a.txt"), (std::vector<int>{0, 1, 2}));
+    EXPECT_EQ(set.matches("src"), (std::vector<int>{2}));
+
+    wildcard::pattern_set sources;
+    for (int i = 0; i < 20; ++i)
+        sources.add("*" + std::to_string(i) + ".c"); // more matches than the first guess of room
+    sources.add("*.c");
+    sources.build();
+    EXPECT_EQ(sources.matches("x10.c"), (std::vector<int>{0, 10, 20}));
+    const std::vector<std::string> names{"a.c", "a.h", "b.c"};
+    EXPECT_EQ(std::count_if(names.begin(), names.end(), std::cref(sources)), 2);
+}
+
+// ------------------------------------------------------- each lookup's edges
+
+TEST(SetLookups, Literals) {
+    expect_same_answers({{"", 0},
+                         {"Makefile", 0},
+                         {"makefile", kIcase},
+                         {"Makefile", 0},
+                         {"a", 0},
+                         {"A", kIcase},
+                         {std::string("a\0b", 3), 0}},
+                        {"", "Makefile", "MAKEFILE", "makefile", "Makefil", "Makefile~", "a", "A", "b",
+                         std::string("a\0b", 3), std::string("A\0B", 3), "a"});
+}
+
+TEST(SetLookups, Extensions) {
+    expect_same_answers({{"*.c", 0},
+                         {"**.h", 0},
+                         {"*.", 0},
+                         {"*.TXT", kIcase},
+                         {"*.c", kIcase},
+                         {"*.tar.gz", 0},
+                         {"*.gz", 0},
+                         {"*.", kIcase},
+                         {"*.cc", 0}},
+                        {"",         "c",      ".c",    "a.c",      "a.b.c", "a.c.b",  "A.C",   "a.h",
+                         ".h",       "h",      "a.",    ".",        "..",    "a.txt",  "A.TxT", "txt",
+                         "a.tar.gz", "tar.gz", "a.tgz", "a.gz.tar", "x.cc",  "x.c.cc", "x.ccc", "a..c"});
+}
+
+TEST(SetLookups, PrefixesAndSuffixes) {
+    expect_same_answers({{"lib*", 0},
+                         {"lib*.so*", 0},
+                         {"LIBS*", kIcase},
+                         {"l*", 0},
+                         {"src/*", 0},
+                         {"*_test.cpp", 0},
+                         {"*Test", kIcase},
+                         {"*t", 0},
+                         {"ab?d*", 0},
+                         {"*x?yz", 0},
+                         {"lib*lib", 0},
+                         {std::string(40, 'p') + "*", 0},
+                         {"*" + std::string(40, 's'), 0}},
+                        {"",
+                         "l",
+                         "lib",
+                         "libc.so",
+                         "libs",
+                         "LIBSSL",
+                         "Lib",
+                         "src/",
+                         "src",
+                         "a_test.cpp",
+                         "_test.cpp",
+                         "test.cpp",
+                         "xtest",
+                         "XTEST",
+                         "t",
+                         "abcd",
+                         "abd",
+                         "abxdzz",
+                         "xqyz",
+                         "qyz",
+                         "libXlib",
+                         "lib",
+                         "liblib",
+                         std::string(40, 'p'),
+                         std::string(39, 'p') + "x",
+                         std::string(41, 's'),
+                         "x" + std::string(39, 's') + "y"});
+}
+
+TEST(SetLookups, Words) {
+    expect_same_answers({{"*test*", 0},
+                         {"*TEST*", kIcase},
+                         {"*est*", 0},
+                         {"*st*", 0},
+                         {"*a*ab*", 0},
+                         {"*abab*", 0},
+                         {"*bab*", 0},
+                         {"*ab?ab*", 0},
+                         {"?*word*?", 0},
+                         {"*s*t*", 0},
+                         {"*" + std::string(40, 'w') + "*", 0}},
+                        {"",
+                         "test",
+                         "TeSt",
+                         "est",
+                         "st",
+                         "s",
+                         "a_test_b",
+                         "aab",
+                         "abab",
+                         "ababab",
+                         "abxab",
+                         "bab",
+                         "aababab",
+                         "word",
+                         "xwordx",
+                         "xwordwordx",
+                         "sxt",
+                         std::string(41, 'w'),
+                         "a" + std::string(40, 'w'),
+                         std::string(39, 'w')});
+}
+
+TEST(SetLookups, LengthsAndGeneral) {
+    expect_same_answers({{"?????", 0},
+                         {"???", 0},
+                         {"?", kIcase},
+                         {"?a?", 0},
+                         {"*", 0},
+                         {"**", kIcase},
+                         {"?*", 0},
+                         {"*?", 0},
+                         {"*a*", 0},
+                         {"?a*", 0},
+                         {"", 0}},
+                        {"", "a", "b", "ab", "aaa", "bab", "bbb", "abcde", "abcdef", "A"});
+}
+
+// A set with more words than one pass counts at once: a word that occurs
+// twice in a subject still counts once, in every window of words.
+TEST(SetLookups, ManyWordsCountEachPatternOnce) {
+    std::vector<Pattern> patterns;
+    for (int i = 0; i < 5000; ++i)
+        patterns.push_back({"*w" + std::to_string(i) + "_*", 0});
+    patterns.push_back({"*w4999_*", 0});
+    expect_same_answers(patterns, {"w1_w1_", "w4999_w4999_w1_", "w2048_w0_w2048_w4095_", "w4096_", "none"});
+}
+
+// Over 2^15 automaton states, where the dense cells take 32 bits instead
+// of 16; the subjects hold words whole, in part and across each other.
+TEST(SetLookups, ALargeAutomatonMatchesAsASmallOne) {
+    std::mt19937 rng(3);
+    std::vector<Pattern> patterns;
+    std::vector<std::string> subjects{"", "a"};
+    for (int i = 0; i < 3000; ++i) {
+        std::string word(14, 'a');
+        for (char &c : word)
+            c = static_cast<char>('a' + rng() % 26);
+        patterns.push_back({"*" + word + "*", 0});
+        if (i % 300 == 0)
+            subjects.push_back("x" + word + word.substr(0, 7) + "y");
+        if (i % 300 == 1)
+            subjects.back() += word.substr(3);
+    }
+    expect_same_answers(patterns, subjects);
+}
+
+// A built set is only read while matching: threads that share one get the
+// answers that one thread gets.
+TEST(SetThreads, ManyThreadsMatchAgainstOneSet) {
+    std::vector<Pattern> patterns{{"*.c", 0},      {"SRC/*", kIcase}, {"*test*", 0},
+                                  {"Makefile", 0}, {"??*", 0},        {"*_test.c", 0}};
+    const Set set(patterns);
+    const Loop loop(patterns);
+    const std::vector<std::string> names{"src/a.c", "a_test.c", "Makefile", "x", "SRC/test", ""};
+    std::vector<std::thread> threads;
+    std::vector<int> wrong(8, 0);
+    for (std::size_t t = 0; t < wrong.size(); ++t) {
+        threads.emplace_back([&, t] {
+            for (int round = 0; round < 2000; ++round) {
+                const std::string &name = names[(t + static_cast<std::size_t>(round)) % names.size()];
+                const std::vector<int> want = loop.matches(name);
+                int got[8];
+                const std::size_t count = strmatch_set_matches(set.get(), name.data(), name.size(), got, 8);
+                const bool same =
+                    count == want.size() && std::equal(want.begin(), want.end(), got) &&
+                    strmatch_set_first(set.get(), name.data(), name.size()) == (want.empty() ? -1 : want.front());
+                wrong[t] += same ? 0 : 1;
+            }
+        });
+    }
+    for (std::thread &t : threads)
+        t.join();
+    EXPECT_EQ(wrong, std::vector<int>(wrong.size(), 0));
+}
+
+// ---------------------------------------------------------- random sets
+
+std::string random_string(std::mt19937 &rng, const char *alphabet, std::size_t max_len) {
+    const std::size_t size = std::strlen(alphabet);
+    std::string s(rng() % (max_len + 1), ' ');
+    for (char &c : s)
+        c = alphabet[rng() % size];
+    return s;
+}
+
+// Shapes in the proportions of a rule list, over a small alphabet so that
+// the patterns share keys and match the subjects often.
+std::string random_pattern(std::mt19937 &rng) {
+    const std::string word = random_string(rng, "abAB.", 4);
+    switch (rng() % 9) {
+    case 0:
+        return "*." + random_string(rng, "abAB", 3);
+    case 1:
+        return word;
+    case 2:
+        return word + "*";
+    case 3:
+        return "*" + word;
+    case 4:
+        return "*" + word + "*";
+    case 5:
+        return "*" + word + "*." + random_string(rng, "ab", 2);
+    case 6:
+        return rng() % 2 ? "*" : "";
+    default:
+        return random_string(rng, "ab.?*", 7);
+    }
+}
+
+// The flags of the other dialects that this build's strmatch_compile
+// takes: the set files those patterns as general, and must agree too.
+std::vector<unsigned> accepted_flags() {
+    std::vector<unsigned> flags{0, kIcase};
+    for (unsigned bit = 2; bit != 0 && bit <= 0x80; bit <<= 1) {
+        strmatch_pattern probe;
+        if (strmatch_compile(&probe, "*", 1, bit) == 0)
+            flags.push_back(bit);
+    }
+    return flags;
+}
+
+TEST(SetRandom, EveryAnswerIsTheLoops) {
+    std::mt19937 rng(14);
+    const std::vector<unsigned> flags = accepted_flags();
+    for (int round = 0; round < 150; ++round) {
+        std::vector<Pattern> patterns;
+        const std::size_t n = rng() % (round % 10 == 0 ? 300 : 40);
+        for (std::size_t i = 0; i < n; ++i) {
+            if (!patterns.empty() && rng() % 8 == 0) {
+                patterns.push_back(patterns[rng() % patterns.size()]); // a duplicate
+                continue;
+            }
+            const unsigned f = rng() % 4 == 0 ? flags[rng() % flags.size()] : (rng() % 3 == 0 ? kIcase : 0);
+            patterns.push_back({random_pattern(rng), f});
+        }
+        std::vector<std::string> subjects;
+        for (int i = 0; i < 40; ++i)
+            subjects.push_back(random_string(rng, "abAB.", 10));
+        subjects.push_back("");
+        expect_same_answers(patterns, subjects);
+    }
+}
+
+} // namespace
