@@ -33,21 +33,9 @@ template <class Fold> bool unsized_prefix_matches(const byte *s, const byte *p, 
     return true;
 }
 
-// The pattern from its first star on, read once: a short rest is walked a
-// byte at a time, noting its last star on the way to its end; a longer one
-// is left to strlen and the vector scan for the last star.
-constexpr std::size_t kWalkedRest = 64;
-
 // From the pattern's first star on, the lengths are needed: the tail is
 // matched at the subject's end.
 template <class Fold> STRMATCH_NOINLINE int unsized_stars(const byte *s, const byte *p) {
-    std::size_t last = 0; // p[0] is a star
-    for (std::size_t i = 1; i < kWalkedRest; ++i) {
-        if (p[i] == '\0')
-            return match_from_last_star<Fold>(s, length(s), p, i, last);
-        if (p[i] == '*')
-            last = i;
-    }
     return match_stars<Fold>(s, length(s), p, length(p));
 }
 
