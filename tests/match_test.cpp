@@ -2,6 +2,7 @@
 #include "match.h"
 #include "match.hpp"
 #include "oracle.h"
+#include "scale.h"
 #include "table_reference.h"
 
 #include <gtest/gtest.h>
@@ -186,7 +187,8 @@ TEST(Equivalence, AllShortSubjectsAndPatterns) {
     std::vector<HeapString> terminated(subjects.begin(), subjects.end());
     std::vector<HeapBytes> sized(subjects.begin(), subjects.end());
     std::size_t failures = 0;
-    for (const std::string &pattern : patterns) {
+    for (std::size_t k = 0; k < patterns.size(); k += test_scale()) {
+        const std::string &pattern = patterns[k];
         const HeapString p(pattern);
         const HeapBytes sized_pattern(pattern);
         const CompiledBoth compiled(sized_pattern);
@@ -218,7 +220,8 @@ TEST(Equivalence, NulIsAnOrdinaryByteWhenLengthsAreGiven) {
     const std::vector<std::string> patterns = all_strings(alphabet, 5);
     std::vector<HeapBytes> sized(subjects.begin(), subjects.end());
     std::size_t failures = 0;
-    for (const std::string &pattern : patterns) {
+    for (std::size_t k = 0; k < patterns.size(); k += test_scale()) {
+        const std::string &pattern = patterns[k];
         const HeapBytes sized_pattern(pattern);
         const CompiledBoth compiled(sized_pattern);
         for (std::size_t i = 0; i < subjects.size(); ++i) {
@@ -270,7 +273,7 @@ std::string repeat(const std::string &piece, std::size_t times) {
 // of the segment, some with one byte changed, give it near misses to trip on.
 TEST(Equivalence, PeriodicSegmentsInBinaryText) {
     std::mt19937 rng(7);
-    for (int n = 0; n < 20000; ++n) {
+    for (int n = 0; n < scaled(20000); ++n) {
         std::string word(1 + rng() % 3, 'a');
         for (char &c : word)
             c = "ab"[rng() % 2];
@@ -399,7 +402,7 @@ TEST(Equivalence, SegmentSearchesAroundTheirThresholds) {
 TEST(Equivalence, RandomManyStarPatternsAroundTheThresholds) {
     std::mt19937 rng(64);
     const std::size_t lengths[] = {1, 2, 7, 8, 9, 15, 16, 17, 63, 64, 65};
-    for (int n = 0; n < 3000; ++n) {
+    for (int n = 0; n < scaled(3000); ++n) {
         const std::string alphabet = n % 2 == 0 ? "aab" : "aAb?";
         std::string subject(50 + rng() % 400, 'a');
         for (char &c : subject)
@@ -434,7 +437,7 @@ TEST(Equivalence, CarvedPatternsAroundTheThresholds) {
     const std::size_t lengths[] = {1, 2, 3, 4, 5, 7, 8, 9, 15, 16, 17, 31, 32, 33, 34, 63, 64, 65, 66, 100};
     const char *const alphabets[] = {"ab", "aA@", "a`{", "Zz[", "aaaaB", "?a"};
     const auto draw = [&] { return lengths[rng() % std::size(lengths)]; };
-    for (int n = 0; n < 6000; ++n) {
+    for (int n = 0; n < scaled(6000); ++n) {
         const std::string alphabet = alphabets[rng() % std::size(alphabets)];
         std::string subject(rng() % 2 ? draw() + draw() : 20 + rng() % 300, 'a');
         for (char &c : subject)
@@ -510,7 +513,7 @@ TEST(Equivalence, BytesOneBitFromAWildcardAreLiterals) {
 TEST(Equivalence, RandomLongerInputsWithFewStarRuns) {
     std::mt19937 rng(20261222);
     const std::string alphabet = "aaaaAb?*\xE9";
-    for (int n = 0; n < 20000; ++n) {
+    for (int n = 0; n < scaled(20000); ++n) {
         std::string subject(rng() % 200, 'a');
         for (char &c : subject)
             c = alphabet[rng() % alphabet.size()];

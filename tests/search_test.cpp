@@ -6,6 +6,7 @@
 // texts that a needle exactly fills. Every text and needle is an exact-size
 // heap copy, so under the sanitizers a read past either end is reported.
 #include "heap_string.h"
+#include "scale.h"
 #include "search.h"
 #include "two_way.h"
 
@@ -96,7 +97,7 @@ TEST(TwoWay, EveryShortBinaryNeedle) {
 // test is closest to going wrong, in texts made of the same period.
 TEST(TwoWay, AlmostPeriodicNeedles) {
     std::mt19937 rng(6);
-    for (int round = 0; round < 400; ++round) {
+    for (int round = 0; round < scaled(400); ++round) {
         const std::string period = random_string("ab", 1 + rng() % 4, rng);
         std::string needle;
         while (needle.size() < 9 + rng() % 24)
@@ -140,7 +141,7 @@ TEST(TwoWay, FoldedNeedlesAmongTheLetterRangesNeighbours) {
 template <class Fold> void check_bit_parallel(const std::string &seg_alphabet, const std::string &text_alphabet) {
     std::mt19937 rng(8);
     for (std::size_t m = 1; m <= 64; ++m) {
-        for (int round = 0; round < 12; ++round) {
+        for (int round = 0; round < scaled(12); ++round) {
             const std::string seg = random_string(seg_alphabet, m, rng);
             std::string filled = seg;
             for (char &c : filled) {
