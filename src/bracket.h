@@ -276,38 +276,50 @@ inline BracketShape read_bracket(ByteSet &set, const bracket_byte *open, const b
     return shape;
 }
 
-// The common expressions, of plain bytes and ranges between them, tested
-// for one byte without the general reader: false in `handled` when one
-// holds a '[' or a backslash, which the general reader then takes.
-inline bool plain_bracket_takes(const bracket_byte *open, const bracket_byte *end, bool icase, bracket_byte b,
-                                BracketShape &shape, bool &handled) {
-    handled = false;
+// The common expressions, of plain bytes and ranges between them, read
+// without the general reader: the members go to `sink` as folded(c) and
+// range(low, high) (a reversed range included, for the sink to drop), and
+// the result is false when one holds a '[' or a backslash, or no closing
+// ']', which the general reader then takes. With kTerminated the pattern
+// ends at its NUL and `end` is not read, so that a caller holding a C
+// string need not measure it first.
+template <bool kTerminated, class Sink>
+inline bool plain_bracket_read(const bracket_byte *open, const bracket_byte *end, bool icase, Sink &sink,
+                               BracketShape &shape) {
     const bracket_byte *p = open + 1;
-    const bool negated = p != end && (*p == '!' || *p == '^');
+    const bool negated = (kTerminated || p != end) && (*p == '!' || *p == '^');
     if (negated)
         ++p;
-    const bracket_byte fb = icase ? fold_lower(b) : b;
-    bool found = false;
     for (bool first = true;; first = false) {
-        if (p == end || *p == '[' || *p == '\\')
+        if ((kTerminated ? *p == 0 : p == end) || *p == '[' || *p == '\\')
             return false;
         if (*p == ']' && !first)
             break;
         const bracket_byte low = icase ? fold_lower(*p) : *p;
-        if (end - p > 2 && p[1] == '-' && p[2] != ']') {
+        const bool range_follows =
+            kTerminated ? p[1] == '-' && p[2] != 0 && p[2] != ']' : end - p > 2 && p[1] == '-' && p[2] != ']';
+        if (range_follows) {
             if (p[2] == '[' || p[2] == '\\')
                 return false;
-            const bracket_byte high = icase ? fold_lower(p[2]) : p[2];
-            found = found || (low <= fb && fb <= high);
+            sink.range(low, icase ? fold_lower(p[2]) : p[2]);
             p += 3;
         } else {
-            found = found || low == fb;
+            sink.folded(low);
             ++p;
         }
     }
-    handled = true;
     shape = BracketShape{p + 1, false, false, negated};
-    return found != negated;
+    return true;
+}
+
+// The same tested for one byte: false in `handled` where the general
+// reader must take it.
+template <bool kTerminated = false>
+inline bool plain_bracket_takes(const bracket_byte *open, const bracket_byte *end, bool icase, bracket_byte b,
+                                BracketShape &shape, bool &handled) {
+    ByteSink sink(b, icase);
+    handled = plain_bracket_read<kTerminated>(open, end, icase, sink, shape);
+    return handled && sink.found() != shape.negated;
 }
 
 // The same for one subject byte: whether it matches, and the shape.

@@ -47,9 +47,12 @@ struct Compiled;
 // A shape's match, chosen when the pattern is compiled.
 using Exec = int (*)(const Compiled &, const byte *, std::size_t);
 
+// The shape comes first: a dialect pattern's form (dialect.h) takes the
+// storage after the first word instead of these fields, and its shape byte
+// says so.
 struct Compiled {
-    Exec exec;
     Shape shape;
+    Exec exec;
     const byte *pattern;
     std::size_t len;
     std::size_t head_len; // the elements before the first star
@@ -67,11 +70,10 @@ struct Compiled {
 static_assert(sizeof(Compiled) <= sizeof(strmatch_pattern::private_), "the compiled form outgrew its storage");
 static_assert(alignof(Compiled) <= alignof(strmatch_pattern), "the compiled form needs a stricter alignment");
 
-// A dialect pattern's form takes the place of the plain pattern's fields
-// after its function and shape, which a dialect pattern does not use.
-constexpr std::size_t kDialectAt = offsetof(Compiled, pattern);
-static_assert(kDialectAt % alignof(void *) == 0, "the dialect form needs pointer alignment");
+static_assert(offsetof(Compiled, shape) == 0 && sizeof(Shape) <= kDialectAt,
+              "the shape must stay outside the dialect form");
 static_assert(kDialectAt + kDialectFormSize <= sizeof(strmatch_pattern::private_), "no room for the dialect form");
+static_assert(kDialectAt % alignof(void *) == 0, "the dialect form needs a pointer's alignment");
 
 // A piece of the pattern, p[0, len), against the subject's run x[0, len).
 template <class Fold, PieceClass K>
@@ -90,9 +92,6 @@ template <class Fold, PieceClass H, PieceClass T> inline bool ends_ok(const Comp
 
 int match_nothing(const Compiled &, const byte *, std::size_t) { return 0; }
 
-int match_dialect(const Compiled &c, const byte *s, std::size_t n) {
-    return dialect_exec(reinterpret_cast<const byte *>(&c) + kDialectAt, reinterpret_cast<const char *>(s), n);
-}
 int match_anything(const Compiled &, const byte *, std::size_t) { return 1; }
 
 // Every shape with pieces has one function per way of reading its head and
@@ -283,7 +282,6 @@ STRMATCH_API int strmatch_compile(strmatch_pattern *compiled, const char *patter
         return -1; // left Unusable
     if ((flags & kDialectFlags) != 0) {
         c->shape = Shape::Dialect;
-        c->exec = match_dialect;
         dialect_compile(compiled->private_.bytes + kDialectAt, pattern, len, flags);
         return 0;
     }
@@ -298,6 +296,12 @@ STRMATCH_API int strmatch_compile(strmatch_pattern *compiled, const char *patter
 }
 
 STRMATCH_API int strmatch_exec(const strmatch_pattern *compiled, const char *subject, std::size_t len) noexcept {
+    if (static_cast<Shape>(compiled->private_.bytes[0]) == Shape::Dialect) {
+        const DialectForm &f =
+            *std::launder(reinterpret_cast<const DialectForm *>(compiled->private_.bytes + kDialectAt));
+        const int decided = f.search_only ? -1 : dialect_ends_decide(f, sized_bytes(subject), len);
+        return decided >= 0 ? decided : dialect_exec(f, subject, len);
+    }
     const Compiled &c = *std::launder(reinterpret_cast<const Compiled *>(compiled->private_.bytes));
     // Storage never compiled, if zeroed, matches nothing too.
     return c.exec != nullptr ? c.exec(c, sized_bytes(subject), len) : 0;

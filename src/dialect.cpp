@@ -5,6 +5,7 @@
 #include "api.h"
 #include "fnmatch_compat.h"
 #include "globstar.h"
+#include "terminated_head.h"
 
 #include <cstring>
 #include <new>
@@ -27,17 +28,6 @@ Dialect dialect_of(unsigned flags) {
 bool dialect_matches(const bracket_byte *s, std::size_t n, const bracket_byte *p, std::size_t m, const Dialect &d) {
     return d.globstar ? globstar_match(s, n, p, m, d) : dialect_match_flat(s, n, p, m, d);
 }
-
-struct DialectForm {
-    const bracket_byte *pattern;
-    std::size_t len;
-    Dialect dialect;
-    bool filter_first;  // the pattern starts with an element that takes one byte of those in `first`
-    bool filter_last;   // and ends with one that takes one byte of those in `last`
-    bool first_decides; // one element, then stars only: `first` is the whole answer
-    ByteSet first;
-    ByteSet last;
-};
 
 // The bytes that element e takes, standing at a leading place or not.
 ByteSet taken_by(const Element &e, bool leading, const Dialect &d) {
@@ -82,6 +72,44 @@ void plan_ends(DialectForm &f) {
     }
 }
 
+// "*x*" (any number of stars on each side) without GLOBSTAR: whether some
+// byte of the subject, or under PATHNAME of its only component, or with
+// LEADING_DIR of its first, is one that x takes. The set is made once here,
+// so that a match is one scan of bit tests, where the flat matcher would
+// read the element again and place it as a piece.
+void plan_search(DialectForm &f) {
+    const Dialect &d = f.dialect;
+    const bracket_byte *p = f.pattern, *const end = f.pattern + f.len;
+    if (d.globstar || p == end || *p != '*')
+        return;
+    while (p != end && *p == '*')
+        ++p;
+    if (p == end)
+        return;
+    const Element e = read_element(p, end, d);
+    if (e.kind == ElementKind::Star || e.kind == ElementKind::Slash || e.next == end || !only_stars(e.next, end))
+        return;
+    f.search_only = true;
+    f.sought = taken_by(e, false, d);
+    f.sought_ranged = f.sought_ranges.assign(f.sought);
+}
+
+bool search_matches(const DialectForm &f, const bracket_byte *s, std::size_t n) {
+    const Dialect &d = f.dialect;
+    if (n == 0 || (d.period && s[0] == '.'))
+        return false;
+    std::size_t to = n;
+    if (d.pathname) {
+        const void *slash = std::memchr(s, '/', n);
+        if (slash != nullptr) {
+            if (!d.leading_dir)
+                return false;
+            to = static_cast<std::size_t>(static_cast<const bracket_byte *>(slash) - s);
+        }
+    }
+    return f.sought_ranged ? f.sought_ranges.any_in(s, to) : f.sought.find_first(s, 0, to) < to;
+}
+
 static_assert(sizeof(DialectForm) <= kDialectFormSize, "the dialect form outgrew its storage");
 
 const bracket_byte *bytes_of(const char *p) {
@@ -92,21 +120,32 @@ const bracket_byte *bytes_of(const char *p) {
 } // namespace
 
 void dialect_compile(void *storage, const char *pattern, std::size_t len, unsigned flags) noexcept {
-    DialectForm *f =
-        new (storage) DialectForm{bytes_of(pattern), len, dialect_of(flags), false, false, false, ByteSet{}, ByteSet{}};
+    DialectForm *f = new (storage)
+        DialectForm{bytes_of(pattern), len,       dialect_of(flags), false,       false, false, false, false,
+                    ByteSet{},         ByteSet{}, ByteSet{},         ByteRanges{}};
     plan_ends(*f);
+    plan_search(*f);
 }
 
-int dialect_exec(const void *storage, const char *subject, std::size_t len) noexcept {
-    const DialectForm &f = *std::launder(reinterpret_cast<const DialectForm *>(storage));
+int dialect_exec(const DialectForm &f, const char *subject, std::size_t len) noexcept {
     const bracket_byte *s = bytes_of(subject);
-    if (f.filter_first && (len == 0 || !f.first.has(s[0])))
-        return 0;
-    if (f.first_decides)
-        return 1;
-    if (f.filter_last && (len == 0 || !f.last.has(s[len - 1])))
-        return 0;
+    if (f.search_only)
+        return search_matches(f, s, len) ? 1 : 0;
+    const int decided = dialect_ends_decide(f, s, len);
+    if (decided >= 0)
+        return decided;
     return dialect_matches(s, len, f.pattern, f.len, f.dialect) ? 1 : 0;
+}
+
+// Most subjects of a pattern that starts with an ordinary byte differ from
+// it in their first byte: that costs one compare here, before anything is
+// set up. Under PATHNAME a '/' is such a byte too (it matches only '/'),
+// and under PERIOD a literal is matched as ever.
+inline bool differs_at_a_literal_start(const char *pattern, const char *string, int flags) {
+    if (pattern == nullptr || string == nullptr || (flags & STRMATCH_FNM_CASEFOLD) != 0)
+        return false;
+    const char c = pattern[0];
+    return c != 0 && c != '*' && c != '?' && c != '[' && c != '\\' && string[0] != c;
 }
 
 } // namespace strmatch_detail
@@ -118,6 +157,8 @@ STRMATCH_API int strmatch_fnmatch(const char *pattern, const char *string, int f
                            STRMATCH_FNM_LEADING_DIR | STRMATCH_FNM_CASEFOLD;
     if ((flags & ~kKnown) != 0)
         return -1;
+    if (differs_at_a_literal_start(pattern, string, flags))
+        return STRMATCH_FNM_NOMATCH;
     Dialect d;
     d.classes = true;
     d.escape = (flags & STRMATCH_FNM_NOESCAPE) == 0;
@@ -125,7 +166,5 @@ STRMATCH_API int strmatch_fnmatch(const char *pattern, const char *string, int f
     d.period = (flags & STRMATCH_FNM_PERIOD) != 0;
     d.leading_dir = (flags & STRMATCH_FNM_LEADING_DIR) != 0;
     d.icase = (flags & STRMATCH_FNM_CASEFOLD) != 0;
-    const bracket_byte *p = bytes_of(pattern);
-    const bracket_byte *s = bytes_of(string);
-    return dialect_match_flat<true>(s, 0, p, std::strlen(pattern), d) ? 0 : STRMATCH_FNM_NOMATCH;
+    return terminated_match(bytes_of(string), bytes_of(pattern), d) ? 0 : STRMATCH_FNM_NOMATCH;
 }

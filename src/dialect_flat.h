@@ -29,11 +29,16 @@
 #define STRMATCH_DIALECT_FLAT_H
 
 #include "blocks.h"
+#include "byte_ranges.h"
 #include "dialect_elements.h"
 
 namespace strmatch_detail {
 
 constexpr std::size_t kCachedElements = 64;
+
+// A search of a set as ranges pays for reading the ranges out of the set
+// from a few bytes of subject on.
+constexpr std::size_t kRangesPayOff = 4;
 
 // The fixed piece from `begin` up to the next star or the pattern's end.
 class DialectPiece {
@@ -91,18 +96,14 @@ class DialectPiece {
 
 // The first place in [from, to) where the piece's first element takes the
 // subject byte: a literal is found with memchr, anything else is tested.
-inline std::size_t next_candidate(const DialectPiece &piece, const bracket_byte *s, std::size_t from, std::size_t to,
+inline std::size_t next_candidate(const Element &e, const bracket_byte *s, std::size_t from, std::size_t to,
                                   const Dialect &d) {
-    const Element &e = piece.first();
     if (e.kind == ElementKind::Literal && !(d.icase && static_cast<unsigned>(e.literal - 'a') < 26u)) {
         const void *hit = from < to ? std::memchr(s + from, e.literal, to - from) : nullptr;
         return hit != nullptr ? static_cast<std::size_t>(static_cast<const bracket_byte *>(hit) - s) : to;
     }
-    if (e.kind == ElementKind::Set) {
-        while (from < to && !e.set.has(s[from]))
-            ++from;
-        return from;
-    }
+    if (e.kind == ElementKind::Set)
+        return from < to ? e.set.find_first(s, from, to) : to;
     while (from < to && !element_takes(e, s[from], false, d))
         ++from;
     return from;
@@ -124,7 +125,7 @@ STRMATCH_NOINLINE inline PiecePlace place_piece(const bracket_byte *s, std::size
     const DialectPiece piece(p, end, d);
     const std::size_t len = piece.length();
     for (std::size_t q = from;; ++q) {
-        q = next_candidate(piece, s, q, component_end, d);
+        q = next_candidate(piece.first(), s, q, component_end, d);
         if (q == component_end || n - q < len)
             return PiecePlace{nullptr, 0, false};
         if (!piece.matches_at(s + q, false))
@@ -135,14 +136,15 @@ STRMATCH_NOINLINE inline PiecePlace place_piece(const bracket_byte *s, std::size
 }
 
 struct PieceCount {
-    std::size_t len; // elements
-    bool final;      // no star follows
-    bool invalid;    // a malformed bracket expression: it matches nothing
+    std::size_t len;          // elements
+    bool final;               // no star follows
+    bool invalid;             // a malformed bracket expression: it matches nothing
+    const bracket_byte *stop; // the star after it, or the end
 };
 
 // The elements of the piece at p, counted without reading any into a set.
 inline PieceCount count_piece(const bracket_byte *p, const bracket_byte *end, const Dialect &d) {
-    PieceCount count{0, false, false};
+    PieceCount count{0, false, false, end};
     for (; p != end && *p != '*'; ++count.len) {
         if (*p == '[' && d.classes) {
             BracketShape shape;
@@ -157,19 +159,44 @@ inline PieceCount count_piece(const bracket_byte *p, const bracket_byte *end, co
         }
     }
     count.final = p == end;
+    count.stop = p;
     return count;
+}
+
+// Whether only stars are left in [p, end).
+inline bool only_stars(const bracket_byte *p, const bracket_byte *end) {
+    while (p != end && *p == '*')
+        ++p;
+    return p == end;
+}
+
+// "*x*": one element between stars that end the pattern. A last star takes
+// the rest of the component, so the element is sought anywhere in
+// s[pos, component_end), which must reach the subject's end unless
+// LEADING_DIR: one scan, no piece to place.
+inline bool element_between_last_stars(const bracket_byte *s, std::size_t n, std::size_t pos, std::size_t component_end,
+                                       const bracket_byte *p, const bracket_byte *end, const Dialect &d) {
+    if (component_end != n && !d.leading_dir)
+        return false;
+    const Element e = read_element(p, end, d);
+    ByteRanges ranges;
+    if (e.kind == ElementKind::Set && component_end - pos >= kRangesPayOff && ranges.assign(e.set))
+        return ranges.any_in(s + pos, component_end - pos);
+    return next_candidate(e, s, pos, component_end, d) < component_end;
 }
 
 // The subject is s[0, n), or with kTerminated the NUL-terminated s, whose
 // length is first needed, and found, at a star (n is then ignored): a match
 // that fails before any star then reads no more of the subject than glibc.
+// The match goes on from subject place `pos`, where the pattern p[0, m)
+// is left to match, `leading` telling whether pos is a leading place: a
+// caller that has matched a head itself hands over there.
 template <bool kTerminated = false>
-bool dialect_match_flat(const bracket_byte *s, std::size_t n, const bracket_byte *p, std::size_t m, const Dialect &d) {
+bool dialect_match_flat_from(const bracket_byte *s, std::size_t n, const bracket_byte *p, std::size_t m,
+                             const Dialect &d, std::size_t pos, bool leading) {
     if (kTerminated)
         n = ~std::size_t{0};
     const bracket_byte *const end = p + m;
-    std::size_t pos = 0;
-    bool leading = d.period;
     // Under PATHNAME, the first '/' at or after pos (n if none): found again
     // only once pos has passed it, so that the stars of one component cost
     // one scan of it between them.
@@ -246,6 +273,8 @@ bool dialect_match_flat(const bracket_byte *s, std::size_t n, const bracket_byte
         const PieceCount count = count_piece(p, end, d);
         if (count.invalid)
             return false;
+        if (count.len == 1 && !count.final && only_stars(count.stop, end))
+            return element_between_last_stars(s, n, pos, component_end, p, end, d);
         if (count.final && !d.leading_dir) {
             if (n - pos < count.len || n - count.len >= component_end)
                 return false;
@@ -262,6 +291,11 @@ bool dialect_match_flat(const bracket_byte *s, std::size_t n, const bracket_byte
         p = place.stop;
         leading = place.leading;
     }
+}
+
+template <bool kTerminated = false>
+bool dialect_match_flat(const bracket_byte *s, std::size_t n, const bracket_byte *p, std::size_t m, const Dialect &d) {
+    return dialect_match_flat_from<kTerminated>(s, n, p, m, d, 0, d.period);
 }
 
 } // namespace strmatch_detail

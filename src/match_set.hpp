@@ -16,6 +16,7 @@
 #else
 #undef STRMATCH_SET_CPLUSPLUS
 
+#include "match.hpp"
 #include "match_set.h"
 
 #include <memory>
@@ -40,6 +41,11 @@ class pattern_set {
     int add(std::string_view pattern, unsigned flags = 0) noexcept {
         return strmatch_set_add(set_.get(), pattern.data(), pattern.size(), flags);
     }
+
+    // The same with typed flags (flag::classes | flag::pathname), as
+    // wildcard::pattern takes them: such flags are never refused, so -1
+    // means out of memory or a built set. Since 1.2.0.
+    int add(std::string_view pattern, flag_set flags) noexcept { return add(pattern, flags.bits()); }
 
     // Makes the set ready to match and read-only; std::bad_alloc when out of
     // memory (the set is then as before, and may be built again).

@@ -26,6 +26,7 @@
 #include <fnmatch.h>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace {
 
@@ -170,6 +171,48 @@ TEST(Dialect, LongCasesAgreeWithGlibc) {
             << describe(pattern, subject, static_cast<unsigned>(fnm));
         ASSERT_EQ(compiled(pattern, subject, dialect_flags(fnm)), want)
             << describe(pattern, subject, dialect_flags(fnm));
+    }
+}
+
+// The shapes that strmatch_fnmatch and the compiled form decide before the
+// general match ("x*", "*x*", "*x", a head then "*x*"), with elements of
+// every kind (bracket expressions of one to five ranges, negated, folded,
+// malformed, holding '/' or '.'), on subjects whose member sits at each end
+// of a vector block or nowhere, under every flag combination.
+TEST(Dialect, ShortcutShapesAgreeWithGlibc) {
+    const char *const elements[] = {
+        "a",           "A",     "?",     ".",   "/",   "[0-9]", "[!.]", "[ch]", "[CH]", "[a-cx-z]", "[a-bd-ef-gh-ij-k]",
+        "[[:digit:]]", "[/]",   "[.-0]", "\\*", "\\/", "\\",    "[",    "[a",   "[]a]", "[!]a]",    "[z-a]",
+        "[^a-c]",      "[A-Z]", "[!a-z]"};
+    const char *const shapes[] = {"*%*", "**%***", "*%",   "%*",   "%",    "ab*%*", "x/*%*",
+                                  "*.%", "*/%",    "*%/x", "*%x*", "?*%*", "[ab]*%"};
+    std::vector<std::string> subjects = {"",    ".",   "a",   "A",    "/",     "a/b",   ".a",   "x0",  "a/.b",
+                                         "0/a", "ab0", "x/0", "x/.0", "ab/c0", "abc.h", "a.C",  "x.h", "[",
+                                         "[a",  "\\",  "*",   "]",    "!",     "b/x",   "x/0/x"};
+    for (std::size_t n : {7u, 8u, 15u, 16u, 17u, 31u, 32u, 33u, 40u}) {
+        const std::string filler(n, 'q');
+        subjects.push_back(filler);
+        subjects.push_back(filler + "0");
+        subjects.push_back("0" + filler);
+        subjects.push_back(filler + "/0");
+        subjects.push_back(filler.substr(0, n / 2) + "h" + filler.substr(n / 2));
+        subjects.push_back("ab" + filler + ".c");
+    }
+    for (const char *shape : shapes) {
+        for (const char *element : elements) {
+            std::string pattern = shape;
+            pattern.replace(pattern.find('%'), 1, element);
+            for (const std::string &subject : subjects) {
+                for (unsigned combination = 0; combination < 32; ++combination) {
+                    const int fnm = glob_cases::fnmatch_flags(combination);
+                    const int want = owed(pattern, subject, fnm).answer;
+                    ASSERT_EQ(fnmatch_compat(pattern, subject, fnm), want)
+                        << describe(pattern, subject, static_cast<unsigned>(fnm));
+                    ASSERT_EQ(compiled(pattern, subject, dialect_flags(fnm)), want)
+                        << describe(pattern, subject, dialect_flags(fnm));
+                }
+            }
+        }
     }
 }
 

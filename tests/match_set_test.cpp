@@ -175,6 +175,30 @@ TEST(SetInterface, PatternSetInCxx) {
     EXPECT_EQ(std::count_if(names.begin(), names.end(), std::cref(sources)), 2);
 }
 
+// The typed flags reach the set as their bits: a dialect pattern added with
+// them answers as the same pattern added with the bits.
+TEST(SetInterface, PatternSetTakesTypedFlags) {
+    using wildcard::flag;
+    wildcard::pattern_set typed, bits;
+    EXPECT_EQ(typed.add("src/*.[ch]", flag::classes | flag::pathname), 0);
+    EXPECT_EQ(bits.add("src/*.[ch]", STRMATCH_CLASSES | STRMATCH_PATHNAME), 0);
+    EXPECT_EQ(typed.add("*.TXT", flag::icase), 1);
+    EXPECT_EQ(bits.add("*.TXT", STRMATCH_ICASE), 1);
+    EXPECT_EQ(typed.add("[!.]*", wildcard::flag_set()), 2); // no flag: '[' and '!' are ordinary
+    EXPECT_EQ(bits.add("[!.]*"), 2);
+    typed.build();
+    bits.build();
+    for (const char *subject : {"src/a.c", "src/a.h", "src/x/a.c", "src/a.o", "notes.txt", "[!.]x", ".x"}) {
+        SCOPED_TRACE(subject);
+        EXPECT_EQ(typed.matches(subject), bits.matches(subject));
+    }
+    EXPECT_EQ(typed.matches("src/a.c"), (std::vector<int>{0}));
+    EXPECT_EQ(typed.matches("src/x/a.c"), (std::vector<int>{}));
+    EXPECT_EQ(typed.matches("NOTES.txt"), (std::vector<int>{1}));
+    EXPECT_EQ(typed.matches("[!.]x"), (std::vector<int>{2}));
+    EXPECT_EQ(typed.add("late", flag::classes), -1);
+}
+
 // ------------------------------------------------------- each lookup's edges
 
 TEST(SetLookups, Literals) {
