@@ -1,6 +1,7 @@
 #include "peers.h"
 
 #include "classic.h"
+#include "limit.h"
 #include "match.h"
 
 #include <fnmatch.h>
@@ -138,11 +139,21 @@ class Floor final : public Matcher {
     std::string pattern_;
 };
 
+// The function written by hand for the pattern (limit.h), given the length.
+class Limit final : public Matcher {
+  public:
+    explicit Limit(limit::Function fn) : fn_(fn) {}
+    int match(const std::string &subject) const override { return fn_(subject.data(), subject.size()); }
+
+  private:
+    limit::Function fn_;
+};
+
 } // namespace
 
 const std::vector<Kind> &all_kinds() {
     static const std::vector<Kind> kinds{Kind::Strmatch, Kind::Sized, Kind::Compiled, Kind::CompileEach, Kind::Fnmatch,
-                                         Kind::Memmem,   Kind::Regex, Kind::Classic,  Kind::Floor};
+                                         Kind::Memmem,   Kind::Regex, Kind::Classic,  Kind::Floor,       Kind::Limit};
     return kinds;
 }
 
@@ -166,6 +177,8 @@ const char *name(Kind kind, bool fold) {
         return "classic_loop";
     case Kind::Floor:
         return "floor";
+    case Kind::Limit:
+        return "limit";
     }
     return "?";
 }
@@ -173,6 +186,8 @@ const char *name(Kind kind, bool fold) {
 bool answers(Kind kind) { return kind != Kind::Floor; }
 
 bool applies(Kind kind, bool fold, const std::string &pattern) {
+    if (kind == Kind::Limit)
+        return limit::for_pattern(pattern, fold) != nullptr;
     if (kind != Kind::Memmem)
         return true;
     return !fold && pattern.size() >= 2 && pattern.front() == '*' && pattern.back() == '*' &&
@@ -199,6 +214,8 @@ std::unique_ptr<Matcher> prepare(Kind kind, bool fold, const std::string &patter
         return std::make_unique<Function>(fold ? classic_matchi : classic_match, pattern);
     case Kind::Floor:
         return std::make_unique<Floor>(pattern);
+    case Kind::Limit:
+        return std::make_unique<Limit>(limit::for_pattern(pattern, fold));
     }
     return nullptr;
 }

@@ -12,7 +12,7 @@
 
 namespace peers {
 
-enum class Kind { Strmatch, Sized, Compiled, CompileEach, Fnmatch, Memmem, Regex, Classic, Floor };
+enum class Kind { Strmatch, Sized, Compiled, CompileEach, Fnmatch, Memmem, Regex, Classic, Floor, Limit };
 
 const std::vector<Kind> &all_kinds();
 const char *name(Kind kind, bool fold);
@@ -21,7 +21,8 @@ const char *name(Kind kind, bool fold);
 bool answers(Kind kind);
 
 // Whether the matcher can run this pattern: memmem is a substring search, so
-// it takes only "*literal*" without folding.
+// it takes only "*literal*" without folding; the limit exists only for the
+// everyday patterns it was written for.
 bool applies(Kind kind, bool fold, const std::string &pattern);
 
 class Matcher {

@@ -21,10 +21,11 @@ EVERYDAY_PATTERNS = ["*.txt", "lib*.so*", "*test*", "?????", "Makefile", "*a*b*c
 # Our own forms first, then the peers; "{ours}" and "{sized}" stand for the
 # case-sensitive or the folding name.
 OURS = ["{ours}", "{sized}", "compiled", "compile_exec"]
-PEERS = ["memmem", "fnmatch", "std_regex", "classic_loop", "floor"]
+PEERS = ["memmem", "fnmatch", "std_regex", "classic_loop", "floor", "limit"]
 HEADINGS = {"{ours}": "strmatch(i)", "{sized}": "strnmatch(i)", "compiled": "compiled",
             "compile_exec": "compile + exec", "memmem": "memmem", "fnmatch": "fnmatch",
-            "std_regex": "std::regex", "classic_loop": "classic loop", "floor": "floor"}
+            "std_regex": "std::regex", "classic_loop": "classic loop", "floor": "floor",
+            "limit": "limit"}
 WORKLOADS = [
     ("a_star_k8_b", "a^n vs (a*)^8 b"),
     ("star_half_b_star", "a^n vs * a^(n/2) b *"),
@@ -120,8 +121,27 @@ def everyday(medians, out):
         for p in rows:
             out.append(f"| `{p}` | " + " | ".join(fmt(medians.get(f"{prefix}/{p}/{m}")) for m, _ in cols) + " |")
         out.append("")
+        against_limit(medians, prefix, [c for c in cols if c[0] not in ("floor", "limit")], out)
         ratios += everyday_ratios(medians, prefix, names_for(folded))
     return ratios
+
+
+def against_limit(medians, prefix, cols, out):
+    """Every form's time over the limit's, the function written by hand for the pattern."""
+    if not any(f"{prefix}/{p}/limit" in medians for p in EVERYDAY_PATTERNS):
+        return
+    out.append("The same, as multiples of the limit:")
+    out.append("")
+    out.append("| pattern | " + " | ".join(h for _, h in cols) + " |")
+    out.append("|---|" + "---|" * len(cols))
+    for p in EVERYDAY_PATTERNS:
+        base = medians.get(f"{prefix}/{p}/limit")
+        cells = []
+        for m, _ in cols:
+            ns = medians.get(f"{prefix}/{p}/{m}")
+            cells.append(f"{ns / base:.2f}x" if ns is not None and base else "-")
+        out.append(f"| `{p}` | " + " | ".join(cells) + " |")
+    out.append("")
 
 
 def everyday_ratios(medians, prefix, names):
@@ -369,7 +389,10 @@ computed once beforehand, as a caller holding `std::string` has them); compiled 
 `strmatch_exec` on a pattern compiled once outside the timing; compile + exec compiles inside
 every call. The floor is `strlen` of both inputs and one `memcmp` of the subject against
 itself, the cost of reading the input once: a call that decides from the pattern's head or the
-lengths (`x*`, `Makefile`, `lib*.so*`) reads less than that and beats it. memmem, glibc's
+lengths (`x*`, `Makefile`, `lib*.so*`) reads less than that and beats it. The limit is a
+function written by hand for each everyday pattern, exact and folded (bench/limit.cpp), given
+the subject's length and reading nothing outside it: what a matcher of that one pattern costs
+at best. memmem, glibc's
 substring search, stands in only where the pattern is `*literal*`. A peer is given up at the
 first size where one call takes over a second or crashes; larger sizes are not tried."""
 

@@ -75,18 +75,33 @@ inline bool place_segments(const byte *text, std::size_t n, const byte *segment,
     return true;
 }
 
+// Out of line, so that the patterns without middle segments, decided by
+// their ends, need no stack frame.
+template <class Fold>
+STRMATCH_NOINLINE int place_middle(const byte *text, std::size_t n, const byte *segment, const byte *tail) {
+    return place_segments<Fold>(text, n, segment, tail) ? 1 : 0;
+}
+
 // The subject s[0, n) against the pattern p[0, m) from its first star on
-// (p[0] is '*'), the head having matched already.
-template <class Fold> int match_stars(const byte *s, std::size_t n, const byte *p, std::size_t m) {
-    const std::size_t tail_at = last_star(p, m) + 1;
+// (p[0] is '*'), the head having matched already, with the last star of the
+// pattern at p[last].
+template <class Fold>
+inline int match_from_last_star(const byte *s, std::size_t n, const byte *p, std::size_t m, std::size_t last) {
+    const std::size_t tail_at = last + 1;
     const byte *tail = p + tail_at;
     const std::size_t tail_len = m - tail_at;
     const byte *segment = skip_stars(p, tail);
     if (segment == tail && tail_len == 0)
         return 1; // a closing star takes whatever is left, unread
-    if (n < tail_len || !run_matches<Fold>(s + n - tail_len, tail, tail_len))
+    if (n < tail_len || !whole_run_matches<Fold>(s + n - tail_len, tail, tail_len))
         return 0;
-    return place_segments<Fold>(s, n - tail_len, segment, tail) ? 1 : 0;
+    return segment == tail ? 1 : place_middle<Fold>(s, n - tail_len, segment, tail);
+}
+
+// Out of line, so that the head loops that reach it by a tail call need no
+// stack frame for their early exits.
+template <class Fold> STRMATCH_NOINLINE int match_stars(const byte *s, std::size_t n, const byte *p, std::size_t m) {
+    return match_from_last_star<Fold>(s, n, p, m, last_star(p, m));
 }
 
 // The head's first bytes are compared as they are read, so a mismatch there

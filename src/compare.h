@@ -67,6 +67,15 @@ template <class Fold> inline bool run_matches(const byte *s, const byte *p, std:
     return len < kBlock ? short_run_matches<Fold>(s, p, len) : long_run_matches<Fold>(s, p, len);
 }
 
+// As run_matches, for a run that fails anywhere as often as in its first
+// bytes, such as a pattern's tail: 4 to 7 elements are one compare of both
+// ends' four bytes.
+template <class Fold> inline bool whole_run_matches(const byte *s, const byte *p, std::size_t len) {
+    if (len >= 4 && len < 8)
+        return words_match<Fold>(ends4(s, len), ends4(p, len));
+    return run_matches<Fold>(s, p, len);
+}
+
 // The same for a run known to hold no '?': words that overlap at the end
 // cover any length from 8 up, so a short literal is a compare or two.
 template <class Fold> bool literal_matches(const byte *s, const byte *p, std::size_t len) {

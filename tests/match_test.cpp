@@ -587,6 +587,96 @@ TEST(LongHeads, SubjectsOneByteOff) {
     }
 }
 
+// A subject of exactly n bytes that `pattern` matches under folding: each
+// run of stars takes a share of the bytes left over, each '?' a byte of the
+// alphabet, and some letters change case. Empty when the pattern needs more
+// than n bytes, or, having no star, other than n.
+std::string subject_for(const std::string &pattern, std::size_t n, const std::string &alphabet, std::mt19937 &rng) {
+    std::size_t fixed = 0;
+    std::vector<std::size_t> runs; // where each run of stars starts
+    for (std::size_t i = 0; i < pattern.size(); ++i) {
+        if (pattern[i] != '*')
+            ++fixed;
+        else if (i == 0 || pattern[i - 1] != '*')
+            runs.push_back(i);
+    }
+    if (fixed > n || (runs.empty() && fixed != n))
+        return {};
+    std::vector<std::size_t> share(runs.size(), 0);
+    for (std::size_t left = n - fixed; left > 0; --left)
+        ++share[rng() % share.size()];
+    std::string subject;
+    for (std::size_t i = 0, run = 0; i < pattern.size(); ++i) {
+        const char c = pattern[i];
+        if (c == '*') {
+            if (run < runs.size() && runs[run] == i)
+                for (std::size_t k = share[run++]; k > 0; --k)
+                    subject += alphabet[rng() % alphabet.size()];
+        } else if (c == '?') {
+            subject += alphabet[rng() % alphabet.size()];
+        } else {
+            const bool letter = (c | 0x20) >= 'a' && (c | 0x20) <= 'z';
+            subject += letter && rng() % 4 == 0 ? static_cast<char>(c ^ 0x20) : c;
+        }
+    }
+    return subject;
+}
+
+// Every subject length from 0 to 130, both sides of 64 (where the short path
+// of position masks gives way to the searches) and of every load width (the
+// word pieces of heads and tails, the blocks that overlap at a short text's
+// end): heads and tails of every piece class, '?' among them, chains of
+// one-byte segments and short segments, and the everyday patterns. Each
+// pattern meets a subject made to match it at that length, the same with one
+// byte changed, and one at random; all on exact-size copies, so that a read
+// outside the subject is reported under the sanitizers.
+TEST(ShortTexts, EveryLengthAroundTheBlocksAndWords) {
+    std::mt19937 rng(130);
+    const std::size_t piece_lengths[] = {0, 1, 2, 3, 4, 5, 7, 8, 9, 15, 16, 17, 20};
+    const std::size_t segment_lengths[] = {1, 1, 1, 2, 3, 4, 5, 8, 9, 17};
+    const std::string alphabet = "abAB.@`{\xE9";
+    const auto piece = [&](std::size_t len) {
+        std::string out;
+        while (out.size() < len)
+            out += rng() % 8 == 0 ? '?' : alphabet[rng() % alphabet.size()];
+        return out;
+    };
+    std::vector<std::string> patterns = {"*.txt",    "*.TXT",   "lib*.so*", "*test*", "*TeSt*",  "?????",
+                                         "Makefile", "*a*b*c*", "*A*B*C*",  "*.h",    "*?a?*b*", "a*b?*?c"};
+    for (int k = 0; k < 40; ++k) {
+        std::string pattern = piece(piece_lengths[rng() % std::size(piece_lengths)]);
+        for (std::size_t segments = rng() % 5; segments > 0; --segments)
+            pattern += (rng() % 4 == 0 ? "**" : "*") + piece(segment_lengths[rng() % std::size(segment_lengths)]);
+        if (rng() % 5 != 0)
+            pattern += "*";
+        pattern += piece(piece_lengths[rng() % std::size(piece_lengths)]);
+        patterns.push_back(pattern);
+    }
+    const std::string subject_bytes = "abtesxlio.AB@`{?*\xE9";
+    for (std::size_t n = 0; n <= 130; ++n) {
+        for (const std::string &pattern : patterns) {
+            std::string made = subject_for(pattern, n, subject_bytes, rng);
+            std::string spoilt = made;
+            if (!spoilt.empty()) {
+                char &c = spoilt[rng() % spoilt.size()];
+                c = static_cast<char>(c ^ (rng() % 2 ? 0x20 : 0x01));
+            }
+            std::string random(n, 'a');
+            for (char &c : random)
+                c = subject_bytes[rng() % subject_bytes.size()];
+            for (const std::string &subject : {made, spoilt, random}) {
+                if (subject.size() != n)
+                    continue;
+                const Results r = match_both(subject, pattern);
+                ASSERT_EQ(r.exact, table::strmatch(subject, pattern))
+                    << "subject '" << subject << "' pattern '" << pattern << "'";
+                ASSERT_EQ(r.folded, table::strmatchi(subject, pattern))
+                    << "subject '" << subject << "' pattern '" << pattern << "'";
+            }
+        }
+    }
+}
+
 // A subject that fills a page, with no NUL, right before a page that cannot
 // be read: a mismatch in the pattern's head must end the match before the
 // rest of the subject (or its end) is looked at.
