@@ -4,11 +4,14 @@
 #ifndef STRMATCH_BENCH_EVERYDAY_NAMES_H
 #define STRMATCH_BENCH_EVERYDAY_NAMES_H
 
+#include <cstddef>
 #include <random>
 #include <string>
 #include <vector>
 
 namespace bench {
+
+constexpr std::size_t kEverydayNames = 4000;
 
 inline std::vector<std::string> everyday_names(bool mixed) {
     static const char *const dirs[] = {"",
@@ -28,7 +31,7 @@ inline std::vector<std::string> everyday_names(bool mixed) {
                                        ".so.3", ".so.1.1", ".o",   ".tar.gz", ".json", ".py", ".log"};
     std::mt19937 rng(42);
     std::vector<std::string> names;
-    for (int i = 0; i < 4000; ++i) {
+    for (std::size_t i = 0; i < kEverydayNames; ++i) {
         std::string name = std::string(dirs[rng() % 9]) + stems[rng() % 20] + exts[rng() % 14];
         if (rng() % 8 == 0)
             name = stems[rng() % 20]; // bare names, some of them exactly five bytes or "Makefile"
