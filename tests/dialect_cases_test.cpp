@@ -13,6 +13,7 @@
 #include <fnmatch.h>
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <random>
 #include <string>
 #include <vector>
@@ -128,6 +129,26 @@ TEST(Brackets, ClassesEquivalencesAndCollatingSymbols) {
             {"[[.a.]-]", "-", 0, true},        {"[a[=]]", "=]", 0, true},
         },
         true);
+}
+
+// Each class against every byte but NUL (which a C string cannot hold), so
+// that a class's edge (DEL for graph and print, the bytes above 0x7F for
+// all of them) is tested wherever it lies.
+TEST(Brackets, EveryClassAgreesWithGlibcOnEveryByte) {
+    static const char *const names[] = {"alnum", "alpha", "blank", "cntrl", "digit", "graph",
+                                        "lower", "print", "punct", "space", "upper", "xdigit"};
+    for (const char *name : names)
+        for (const char *form : {"[[:%s:]]", "[![:%s:]]", "x*[[:%s:]]"})
+            for (int flags : {0, FNM_CASEFOLD}) {
+                char pattern[32];
+                std::snprintf(pattern, sizeof pattern, form, name);
+                for (int c = 1; c < 256; ++c) {
+                    const std::string subject = form[0] == 'x' ? std::string("xy") + static_cast<char>(c)
+                                                               : std::string(1, static_cast<char>(c));
+                    EXPECT_EQ(dialect_matches(pattern, subject, flags), fnmatch(pattern, subject.c_str(), flags) == 0)
+                        << pattern << " byte " << c << " flags " << flags;
+                }
+            }
 }
 
 TEST(Brackets, UnterminatedOnesAreOrdinaryBytes) {
