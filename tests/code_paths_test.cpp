@@ -7,6 +7,7 @@
 #include "heap_string.h"
 #include "match.h"
 #include "match.hpp"
+#include "plain_search.h"
 #include "scale.h"
 #include "search.h"
 #include "table_reference.h"
@@ -26,7 +27,9 @@ using strmatch_detail::byte;
 using strmatch_detail::ExactFold;
 using strmatch_detail::npos;
 
-const byte *bytes_of(const HeapBytes &s) { return reinterpret_cast<const byte *>(s.data()); }
+using plain_search::bytes_of;
+using plain_search::expect_two_way_finds;
+using plain_search::plain_find;
 
 // Every entry point, exact and folded, on one subject and pattern. The
 // compiled forms are made from the exact-size copy of the pattern, so that
@@ -57,19 +60,6 @@ void expect_every_entry_point(const std::string &subject, const std::string &pat
 }
 
 bool is_letter(int c) { return (c | 0x20) >= 'a' && (c | 0x20) <= 'z'; }
-
-// The leftmost place where seg matches text, '?' taking any byte.
-template <class Fold> std::size_t plain_find(std::string_view text, std::string_view seg) {
-    for (std::size_t j = 0; j + seg.size() <= text.size(); ++j) {
-        std::size_t i = 0;
-        while (i < seg.size() &&
-               (seg[i] == '?' || Fold::same(static_cast<byte>(text[j + i]), static_cast<byte>(seg[i]))))
-            ++i;
-        if (i == seg.size())
-            return j;
-    }
-    return npos;
-}
 
 // The bit-parallel search keeps one mask per byte value; under folding a
 // letter sets its bit in the masks of both its cases, and in no other. Every
@@ -237,16 +227,6 @@ TEST(ShortSegments, EverySubjectLengthUpTo70) {
 // needle already matched, and the same with their last byte changed (no
 // longer periodic), at every text length from the needle's up to two blocks
 // more, each flush with the text's end, at its start, or off in a byte.
-template <class Fold> void expect_two_way_finds(const std::string &needle, const std::vector<std::string> &texts) {
-    const HeapBytes x(needle);
-    const strmatch_detail::TwoWay<Fold> search(bytes_of(x), x.size());
-    for (const std::string &text : texts) {
-        const HeapBytes y(text);
-        ASSERT_EQ(search.find(bytes_of(y), y.size()), plain_find<Fold>(text, needle))
-            << "needle '" << needle << "' in '" << text << "'";
-    }
-}
-
 TEST(PeriodicNeedles, EveryTextLengthAroundTheBlocks) {
     const char *const periods[] = {"a", "ab", "aab", "abaab"};
     const std::size_t lengths[] = {9, 15, 16, 17, 31, 32, 33, 63, 64, 65};

@@ -6,6 +6,7 @@
 // texts that a needle exactly fills. Every text and needle is an exact-size
 // heap copy, so under the sanitizers a read past either end is reported.
 #include "heap_string.h"
+#include "plain_search.h"
 #include "scale.h"
 #include "search.h"
 #include "two_way.h"
@@ -24,20 +25,9 @@ using strmatch_detail::byte;
 using strmatch_detail::ExactFold;
 using strmatch_detail::npos;
 
-const byte *bytes_of(const HeapBytes &s) { return reinterpret_cast<const byte *>(s.data()); }
-
-// The leftmost place where seg matches text, '?' taking any byte.
-template <class Fold> std::size_t plain_find(std::string_view text, std::string_view seg) {
-    for (std::size_t j = 0; j + seg.size() <= text.size(); ++j) {
-        std::size_t i = 0;
-        while (i < seg.size() &&
-               (seg[i] == '?' || Fold::same(static_cast<byte>(text[j + i]), static_cast<byte>(seg[i]))))
-            ++i;
-        if (i == seg.size())
-            return j;
-    }
-    return npos;
-}
+using plain_search::bytes_of;
+using plain_search::expect_two_way_finds;
+using plain_search::plain_find;
 
 std::vector<std::string> all_strings(const std::string &alphabet, std::size_t min_len, std::size_t max_len) {
     std::vector<std::string> out;
@@ -75,16 +65,6 @@ std::vector<std::string> texts_for(const std::string &needle, const std::string 
     for (int i = 0; i < 24; ++i)
         texts.push_back(random_string(alphabet, rng() % (2 * needle.size() + 8), rng));
     return texts;
-}
-
-template <class Fold> void expect_two_way_finds(const std::string &needle, const std::vector<std::string> &texts) {
-    const HeapBytes x(needle);
-    const strmatch_detail::TwoWay<Fold> search(bytes_of(x), x.size());
-    for (const std::string &text : texts) {
-        const HeapBytes y(text);
-        ASSERT_EQ(search.find(bytes_of(y), y.size()), plain_find<Fold>(text, needle))
-            << "needle '" << needle << "' in '" << text << "'";
-    }
 }
 
 TEST(TwoWay, EveryShortBinaryNeedle) {
