@@ -41,9 +41,13 @@
 #if defined(__GNUC__)
 #define STRMATCH_NOINLINE __attribute__((noinline))
 #define STRMATCH_INLINE inline __attribute__((always_inline))
+// For a lambda, after its parameters: one called from several places of an
+// inlined loop is otherwise often left a call, its captures on the stack.
+#define STRMATCH_INLINE_LAMBDA __attribute__((always_inline))
 #else
 #define STRMATCH_NOINLINE
 #define STRMATCH_INLINE inline
+#define STRMATCH_INLINE_LAMBDA
 #endif
 
 namespace strmatch_detail {

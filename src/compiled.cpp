@@ -7,8 +7,8 @@
 #include "algorithm.h"
 #include "api.h"
 #include "dialect.h"
+#include "kept_middle.h"
 #include "piece.h"
-#include "places.h"
 
 #include <array>
 #include <cstddef>
@@ -28,20 +28,6 @@ enum class Shape : unsigned char {
     Dialect,      // bracket expressions, escapes or path rules: see dialect.h
 };
 
-// The middle segments of a pattern, when they hold at most eight elements
-// and four different literal bytes: what a short text needs to place them,
-// with the text read once for all four bytes.
-struct KeptMiddle {
-    std::uint64_t want[4]; // each literal byte (folded), in all eight bytes of a word
-    byte element[8];       // per element, the index of its byte in want, or kAnyByte for '?'
-    byte ends;             // bit j set where element j ends a segment
-    byte len;              // the elements in all; 0 when the middle is not kept
-    byte letters;          // bit k set where want[k] is a letter
-};
-
-constexpr byte kAnyByte = 0xFF;
-constexpr std::size_t kKeptElements = 8;
-
 struct Compiled;
 
 // A shape's match, chosen when the pattern is compiled.
@@ -53,6 +39,7 @@ using Exec = int (*)(const Compiled &, const byte *, std::size_t);
 struct Compiled {
     Shape shape;
     Exec exec;
+    Exec middle; // the middle's match, given the text between head and tail
     const byte *pattern;
     std::size_t len;
     std::size_t head_len; // the elements before the first star
@@ -105,47 +92,54 @@ template <class Fold, PieceClass H, PieceClass T> int match_ends(const Compiled 
     return ends_ok<Fold, H, T>(c, s, n) ? 1 : 0;
 }
 
-// Each segment at its leftmost place, as place_short does, from the masks
-// of the kept bytes.
-template <class Fold> bool place_kept(const KeptMiddle &kept, const byte *text, std::size_t n) {
-    std::uint64_t places[4];
-    ShortText(text, n).places4<Fold>(kept.want, kept.letters, places);
-    std::uint64_t starts = ~std::uint64_t{0};
-    for (std::size_t j = 0, first = 0, pos = 0; j < kept.len; ++j) {
-        if (kept.element[j] != kAnyByte)
-            starts &= places[kept.element[j]] >> (j - first);
-        if (((kept.ends >> j) & 1) == 0)
-            continue;
-        const std::size_t len = j - first + 1;
-        if (n - pos < len)
-            return false;
-        starts &= ~low_places(pos) & low_places(n - len + 1);
-        if (starts == 0)
-            return false;
-        pos = lowest_bit64(starts) + len;
-        starts = ~std::uint64_t{0};
-        first = j + 1;
-    }
-    return true;
-}
-
-// The middle segments in the subject's text between head and tail. A short
-// text has its segments placed with position masks, whatever their number;
-// a longer one keeps the plan of a single segment.
-template <class Fold> STRMATCH_NOINLINE int match_segments(const Compiled &c, const byte *text, std::size_t n) {
+// The middle segments in the subject's text between head and tail, when
+// they are not kept or the text is too long for position masks.
+template <class Fold> STRMATCH_NOINLINE int search_middle(const Compiled &c, const byte *text, std::size_t n) {
     const byte *tail = c.pattern + c.len - c.tail_len;
     const byte *segment = skip_stars(c.pattern + c.head_len, tail);
-    if (n <= kShortText && c.kept.len != 0)
-        return place_kept<Fold>(c.kept, text, n) ? 1 : 0;
     if (c.shape == Shape::OneSegment)
         return find_planned<Fold>(text, n, segment, c.segment) != npos ? 1 : 0;
     return place_segments<Fold>(text, n, segment, tail) ? 1 : 0;
 }
 
+// The kept middle in a short text, by position masks; a longer one is
+// searched. A pattern with neither head nor tail has this as its exec.
+template <class Fold, KeptKind Kind, std::size_t Bytes>
+int place_kept(const Compiled &c, const byte *text, std::size_t n) {
+    if (n > kShortText)
+        return search_middle<Fold>(c, text, n);
+    return kept_fits<Fold, Kind, Bytes>(c.kept, text, n) ? 1 : 0;
+}
+
 template <class Fold, PieceClass H, PieceClass T> int match_middle(const Compiled &c, const byte *s, std::size_t n) {
     if (!ends_ok<Fold, H, T>(c, s, n))
         return 0;
-    return match_segments<Fold>(c, s + c.head_len, n - c.ends_len);
+    return c.middle(c, s + c.head_len, n - c.ends_len);
+}
+
+template <class Fold, KeptKind Kind, std::size_t... B>
+constexpr std::array<Exec, sizeof...(B)> kept_execs(std::index_sequence<B...>) {
+    return {{&place_kept<Fold, Kind, B>...}};
+}
+
+// The match of the middle: by position masks on short texts where it is
+// kept, with only as many byte tests as it has different bytes.
+template <class Fold> Exec choose_middle(const KeptMiddle &kept) {
+    constexpr auto tests = std::make_index_sequence<kKeptBytes + 1>();
+    static constexpr auto segment = kept_execs<Fold, KeptKind::Segment>(tests);
+    static constexpr auto chain = kept_execs<Fold, KeptKind::Chain>(tests);
+    static constexpr auto segments = kept_execs<Fold, KeptKind::Segments>(tests);
+    switch (kept.kind) {
+    case KeptKind::None:
+        break;
+    case KeptKind::Segment:
+        return segment[kept.bytes];
+    case KeptKind::Chain:
+        return chain[kept.bytes];
+    case KeptKind::Segments:
+        return segments[kept.bytes];
+    }
+    return search_middle<Fold>;
 }
 
 constexpr PieceClass class_at(std::size_t i) { return static_cast<PieceClass>(i); }
@@ -188,50 +182,6 @@ template <class Fold> Exec choose_exec(Shape shape, PieceClass head, PieceClass 
     return match_nothing;
 }
 
-// The kept middle of segment[0, tail), or one of length 0 when it holds more
-// than kKeptElements elements or four different literal bytes.
-template <class Fold> void keep_middle(const byte *segment, const byte *tail, KeptMiddle &kept) {
-    // Written in place: a copy of bytes just stored, read back as words,
-    // would cost more than the whole analysis.
-    kept.len = 0;
-    kept.ends = 0;
-    kept.letters = 0;
-    std::size_t bytes = 0;
-    byte seen[4] = {};
-    for (const byte *p = segment; p != tail; ++p) {
-        if (*p == '*') {
-            if (p[-1] != '*')
-                kept.ends = static_cast<byte>(kept.ends | 1u << (kept.len - 1));
-            continue;
-        }
-        byte index = kAnyByte;
-        if (*p != '?') {
-            const byte want = Fold::fold(*p);
-            index = 0;
-            while (index < bytes && seen[index] != want)
-                ++index;
-            if (index == 4) {
-                kept.len = 0;
-                return;
-            }
-            if (index == bytes)
-                seen[bytes++] = want;
-        }
-        if (kept.len == kKeptElements) {
-            kept.len = 0;
-            return;
-        }
-        kept.element[kept.len++] = index;
-    }
-    for (std::size_t k = 0; k < 4; ++k) {
-        // Unused places repeat the first byte: they are tested, never read.
-        const byte want = k < bytes ? seen[k] : seen[0];
-        kept.want[k] = kOnes * want;
-        if (Fold::kFolds && static_cast<byte>(want - 'A') < 26)
-            kept.letters = static_cast<byte>(kept.letters | 1u << k);
-    }
-}
-
 bool holds_wildcard(const byte *p, std::size_t len) { return std::memchr(p, '?', len) != nullptr; }
 
 template <class Fold> void analyse(Compiled &c) {
@@ -247,7 +197,7 @@ template <class Fold> void analyse(Compiled &c) {
     make_piece_words<Fold>(p + tail_start, c.tail_len, tail, c.tail);
     c.head_literal = !holds_wildcard(p, c.head_len);
     c.tail_literal = !holds_wildcard(p + tail_start, c.tail_len);
-    c.kept.len = 0;
+    c.kept.kind = KeptKind::None;
     if (star == nullptr) {
         c.shape = Shape::Fixed;
     } else {
@@ -261,9 +211,12 @@ template <class Fold> void analyse(Compiled &c) {
             if (c.shape == Shape::OneSegment)
                 c.segment = plan_segment<Fold>(segment, len);
             keep_middle<Fold>(segment, tail_at, c.kept);
+            c.middle = choose_middle<Fold>(c.kept);
         }
     }
-    c.exec = choose_exec<Fold>(c.shape, head, tail);
+    // Without head or tail, the middle's match is the whole match.
+    const bool searches = c.shape == Shape::OneSegment || c.shape == Shape::General;
+    c.exec = searches && c.ends_len == 0 ? c.middle : choose_exec<Fold>(c.shape, head, tail);
 }
 
 } // namespace

@@ -70,7 +70,7 @@ class ShortText {
         if (n >= kTextBlock) {
             for (std::size_t i = 0; i < n; i += kTextBlock) {
                 const std::size_t at = i + kTextBlock <= n ? i : n - kTextBlock;
-                f(load_block(s + at), [at](std::uint32_t marks) { return std::uint64_t{marks} << at; });
+                f(load_block(s + at), [at](std::uint32_t marks) STRMATCH_INLINE_LAMBDA { return std::uint64_t{marks} << at; });
             }
 #if STRMATCH_VECTORS
         } else if (n >= 8) {
@@ -79,7 +79,7 @@ class ShortText {
             BlockWords words;
             for (std::size_t k = 0; k < kTextBlock; k += 8)
                 words[k / 8] = load8(s + (k + 8 <= n ? k : n - 8));
-            f(reinterpret_cast<Vec>(words), [n](std::uint32_t marks) {
+            f(reinterpret_cast<Vec>(words), [n](std::uint32_t marks) STRMATCH_INLINE_LAMBDA {
                 std::uint64_t places = 0;
                 for (std::size_t k = 0; k < kTextBlock; k += 8)
                     places |= std::uint64_t{(marks >> k) & 0xFF} << (k + 8 <= n ? k : n - 8);
@@ -91,36 +91,43 @@ class ShortText {
             std::memcpy(ends, s, 4);
             std::memcpy(ends + 4, s + n - 4, 4);
             f(splat_word(load8(ends)),
-              [n](std::uint32_t marks) { return (marks & 0xF) | std::uint64_t{(marks >> 4) & 0xF} << (n - 4); });
+              [n](std::uint32_t marks) STRMATCH_INLINE_LAMBDA { return (marks & 0xF) | std::uint64_t{(marks >> 4) & 0xF} << (n - 4); });
         } else {
             byte small[8] = {};
             for (std::size_t i = 0; i < n; ++i)
                 small[i] = s[i];
-            f(splat_word(load8(small)), [n](std::uint32_t marks) { return marks & low_places(n); });
+            f(splat_word(load8(small)), [n](std::uint32_t marks) STRMATCH_INLINE_LAMBDA { return marks & low_places(n); });
         }
     }
 
-    // Four byte tests at once, on one read of the text: bit i of out[k] set
-    // where text[i] equals the byte that fills want[k] (a word of eight
-    // copies); under folding, for the k whose bit is set in `letters`, where
-    // text[i] with its case bit cleared does.
-    template <class Fold>
-    STRMATCH_INLINE void places4(const std::uint64_t (&want)[4], unsigned letters, std::uint64_t (&out)[4]) const {
-        // Written out for each k, so that the four masks stay in registers
-        // while the blocks go by.
+    // Up to four byte tests at once, on one read of the text: bit i of
+    // out[k], k < Tests, set where text[i] equals the byte that fills want[k]
+    // (a word of eight copies); under folding, for the k whose bit is set in
+    // `letters`, where text[i] with its case bit cleared does. The count is
+    // fixed when the pattern is compiled, so a pattern with fewer different
+    // bytes does fewer compares.
+    template <class Fold, std::size_t Tests>
+    STRMATCH_INLINE void places(const std::uint64_t (&want)[4], unsigned letters, std::uint64_t (&out)[4]) const {
+        static_assert(Tests <= 4, "four tests at most");
+        // Written out for each k, so that the masks stay in registers while
+        // the blocks go by.
         const TextBlock w0 = splat_word(want[0]), w1 = splat_word(want[1]);
         const TextBlock w2 = splat_word(want[2]), w3 = splat_word(want[3]);
         const bool f0 = Fold::kFolds && (letters & 1) != 0, f1 = Fold::kFolds && (letters & 2) != 0;
         const bool f2 = Fold::kFolds && (letters & 4) != 0, f3 = Fold::kFolds && (letters & 8) != 0;
         const TextBlock upper = splat_block(0xDF);
         std::uint64_t o0 = 0, o1 = 0, o2 = 0, o3 = 0;
-        each_block([&](TextBlock block, auto spread) {
-            const TextBlock folded = Fold::kFolds ? block & upper : block;
-            o0 |= spread(equal_marks(f0 ? folded : block, w0));
-            o1 |= spread(equal_marks(f1 ? folded : block, w1));
-            o2 |= spread(equal_marks(f2 ? folded : block, w2));
-            o3 |= spread(equal_marks(f3 ? folded : block, w3));
-        });
+        if (Tests > 0)
+            each_block([&](TextBlock block, auto spread) STRMATCH_INLINE_LAMBDA {
+                const TextBlock folded = Fold::kFolds ? block & upper : block;
+                o0 |= spread(equal_marks(f0 ? folded : block, w0));
+                if (Tests > 1)
+                    o1 |= spread(equal_marks(f1 ? folded : block, w1));
+                if (Tests > 2)
+                    o2 |= spread(equal_marks(f2 ? folded : block, w2));
+                if (Tests > 3)
+                    o3 |= spread(equal_marks(f3 ? folded : block, w3));
+            });
         out[0] = o0;
         out[1] = o1;
         out[2] = o2;

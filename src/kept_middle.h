@@ -1,0 +1,151 @@
+// The middle segments of a compiled pattern, kept for short texts. When they
+// hold at most eight elements over at most four different literal bytes
+// (`*test*`, `*a*b*c*`, the `.so` of `lib*.so*`), the text between head and
+// tail is read once, one mask of places per byte (places.h), and every
+// segment is placed at its leftmost place, as algorithm.h argues, with a few
+// mask operations:
+//
+// - one segment: the places where it starts are those where each element's
+//   byte lies at its offset, the and of the masks shifted by the offsets;
+// - a chain of one-element segments (`*a*b*c*`): each element takes the
+//   lowest place of its byte above the previous one, m & -m steps;
+// - other mixes: the same, segment by segment, each from the end of the last.
+//
+// The kind and the number of different bytes are decided when the pattern
+// is compiled, so that each placer does only its own steps.
+#ifndef STRMATCH_KEPT_MIDDLE_H
+#define STRMATCH_KEPT_MIDDLE_H
+
+#include "places.h"
+
+namespace strmatch_detail {
+
+enum class KeptKind : byte {
+    None,     // not kept: the middle is searched
+    Segment,  // a single segment
+    Chain,    // segments of one element each
+    Segments, // any other mix
+};
+
+constexpr std::size_t kKeptElements = 8;
+constexpr std::size_t kKeptBytes = 4;
+// The mask of a '?': every place of the text.
+constexpr byte kAnyPlace = kKeptBytes;
+
+struct KeptMiddle {
+    std::uint64_t want[kKeptBytes]; // each literal byte (folded), in all eight bytes of a word
+    byte element[kKeptElements];    // per element, the index of its byte's mask, or kAnyPlace
+    byte ends;                      // bit j set where element j ends a segment
+    byte len;                       // the elements in all
+    byte letters;                   // bit k set where want[k] is a letter under folding
+    byte bytes;                     // how many of want are used
+    KeptKind kind;
+};
+
+// The kept form of segment[0, tail): the middle of a pattern, from its first
+// segment to its tail. Its kind is None when it holds more than
+// kKeptElements elements or kKeptBytes different literal bytes.
+template <class Fold> void keep_middle(const byte *segment, const byte *tail, KeptMiddle &kept) {
+    // Written in place: a copy of bytes just stored, read back as words,
+    // would cost more than the whole analysis.
+    kept.kind = KeptKind::None;
+    kept.len = 0;
+    kept.ends = 0;
+    kept.letters = 0;
+    std::size_t bytes = 0;
+    bool chain = true;
+    std::size_t segments = 0;
+    byte seen[kKeptBytes] = {};
+    for (const byte *p = segment; p != tail; ++p) {
+        if (*p == '*') {
+            if (p[-1] != '*') {
+                kept.ends = static_cast<byte>(kept.ends | 1u << (kept.len - 1));
+                chain = chain && (kept.len == 1 || ((kept.ends >> (kept.len - 2)) & 1) != 0);
+                ++segments;
+            }
+            continue;
+        }
+        byte index = kAnyPlace;
+        if (*p != '?') {
+            const byte want = Fold::fold(*p);
+            index = 0;
+            while (index < bytes && seen[index] != want)
+                ++index;
+            if (index == kKeptBytes)
+                return;
+            if (index == bytes)
+                seen[bytes++] = want;
+        }
+        if (kept.len == kKeptElements)
+            return;
+        kept.element[kept.len++] = index;
+    }
+    for (std::size_t k = 0; k < kKeptBytes; ++k) {
+        // Unused places repeat the first byte: they are never read.
+        const byte want = k < bytes ? seen[k] : seen[0];
+        kept.want[k] = kOnes * want;
+        if (Fold::kFolds && static_cast<byte>(want - 'A') < 26)
+            kept.letters = static_cast<byte>(kept.letters | 1u << k);
+    }
+    kept.bytes = static_cast<byte>(bytes);
+    kept.kind = segments == 1 ? KeptKind::Segment : chain ? KeptKind::Chain : KeptKind::Segments;
+}
+
+// The masks of text[0, n), n <= kShortText, indexed as kept.element is.
+template <class Fold, std::size_t Bytes>
+STRMATCH_INLINE void kept_places(const KeptMiddle &kept, const byte *text, std::size_t n,
+                                 std::uint64_t (&places)[kKeptBytes + 1]) {
+    std::uint64_t masks[kKeptBytes];
+    ShortText(text, n).places<Fold, Bytes>(kept.want, kept.letters, masks);
+    for (std::size_t k = 0; k < kKeptBytes; ++k)
+        places[k] = masks[k];
+    places[kAnyPlace] = low_places(n);
+}
+
+// Whether the kept middle fits in text[0, n), n <= kShortText, as Kind
+// places it.
+template <class Fold, KeptKind Kind, std::size_t Bytes>
+inline bool kept_fits(const KeptMiddle &kept, const byte *text, std::size_t n) {
+    const std::size_t len = kept.len;
+    std::uint64_t places[kKeptBytes + 1];
+    kept_places<Fold, Bytes>(kept, text, n, places);
+    if (Kind == KeptKind::Segment) {
+        // No mask has a place at n or beyond, so the last element's, shifted
+        // back, keeps the segment inside the text.
+        std::uint64_t starts = ~std::uint64_t{0};
+        for (std::size_t j = 0; j < len; ++j)
+            starts &= places[kept.element[j]] >> j;
+        return starts != 0;
+    }
+    if (Kind == KeptKind::Chain) {
+        // `free` holds the places after the last element placed.
+        std::uint64_t free = ~std::uint64_t{0};
+        for (std::size_t j = 0; j < len; ++j) {
+            const std::uint64_t at = places[kept.element[j]] & free;
+            if (at == 0)
+                return false;
+            free = ~(at ^ (at - 1));
+        }
+        return true;
+    }
+    std::uint64_t starts = ~std::uint64_t{0};
+    for (std::size_t j = 0, first = 0, pos = 0; j < len; ++j) {
+        starts &= places[kept.element[j]] >> (j - first);
+        if (((kept.ends >> j) & 1) == 0)
+            continue;
+        const std::size_t seg_len = j - first + 1;
+        if (n - pos < seg_len)
+            return false;
+        starts &= ~low_places(pos) & low_places(n - seg_len + 1);
+        if (starts == 0)
+            return false;
+        pos = lowest_bit64(starts) + seg_len;
+        starts = ~std::uint64_t{0};
+        first = j + 1;
+    }
+    return true;
+}
+
+} // namespace strmatch_detail
+
+#endif
