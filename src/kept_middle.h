@@ -18,6 +18,8 @@
 
 #include "places.h"
 
+#include <utility>
+
 namespace strmatch_detail {
 
 enum class KeptKind : byte {
@@ -40,6 +42,11 @@ struct KeptMiddle {
     byte letters;                   // bit k set where want[k] is a letter under folding
     byte bytes;                     // how many of want are used
     KeptKind kind;
+    // Of a single segment: the first offset of each byte, a mask of its
+    // other offsets, and where its last literal element ends.
+    byte first[kKeptBytes];
+    byte more[kKeptBytes];
+    byte span;
 };
 
 // The kept form of segment[0, tail): the middle of a pattern, from its first
@@ -52,6 +59,7 @@ template <class Fold> void keep_middle(const byte *segment, const byte *tail, Ke
     kept.len = 0;
     kept.ends = 0;
     kept.letters = 0;
+    kept.span = 0;
     std::size_t bytes = 0;
     bool chain = true;
     std::size_t segments = 0;
@@ -73,8 +81,16 @@ template <class Fold> void keep_middle(const byte *segment, const byte *tail, Ke
                 ++index;
             if (index == kKeptBytes)
                 return;
-            if (index == bytes)
+            if (kept.len == kKeptElements)
+                return;
+            if (index == bytes) {
                 seen[bytes++] = want;
+                kept.first[index] = kept.len;
+                kept.more[index] = 0;
+            } else {
+                kept.more[index] = static_cast<byte>(kept.more[index] | 1u << kept.len);
+            }
+            kept.span = static_cast<byte>(kept.len + 1);
         }
         if (kept.len == kKeptElements)
             return;
@@ -102,21 +118,49 @@ STRMATCH_INLINE void kept_places(const KeptMiddle &kept, const byte *text, std::
     places[kAnyPlace] = low_places(n);
 }
 
+// f(0), ..., f(Count - 1), written out: a loop with a loop inside is not
+// unrolled by the compilers, and its masks then go through the stack.
+template <class F, std::size_t... K> STRMATCH_INLINE void unrolled(F f, std::index_sequence<K...>) {
+    (void)f; // when Count is 0
+    (f(K), ...);
+}
+
+template <std::size_t Count, class F> STRMATCH_INLINE void unrolled(F f) {
+    unrolled(f, std::make_index_sequence<Count>());
+}
+
+// Whether a single kept segment fits in text[0, n), n <= kShortText: it
+// starts where each of its bytes lies at each of its offsets, the masks
+// shifted back by the offsets, all in registers. No mask has a place at n or
+// beyond, so the last literal element keeps the segment inside the text;
+// only '?'s after it need the bound.
+template <class Fold, std::size_t Bytes>
+STRMATCH_INLINE bool kept_segment_fits(const KeptMiddle &kept, const byte *text, std::size_t n) {
+    std::uint64_t masks[kKeptBytes];
+    ShortText(text, n).places<Fold, Bytes>(kept.want, kept.letters, masks);
+    std::uint64_t starts = ~std::uint64_t{0};
+    unrolled<Bytes>([&](std::size_t k) STRMATCH_INLINE_LAMBDA {
+        starts &= masks[k] >> kept.first[k];
+        for (unsigned more = kept.more[k]; more != 0; more &= more - 1)
+            starts &= masks[k] >> lowest_bit(more);
+    });
+    if (kept.span < kept.len) {
+        if (n < kept.len)
+            return false;
+        starts &= low_places(n - kept.len + 1);
+    }
+    return starts != 0;
+}
+
 // Whether the kept middle fits in text[0, n), n <= kShortText, as Kind
 // places it.
 template <class Fold, KeptKind Kind, std::size_t Bytes>
-inline bool kept_fits(const KeptMiddle &kept, const byte *text, std::size_t n) {
+STRMATCH_INLINE bool kept_fits(const KeptMiddle &kept, const byte *text, std::size_t n) {
+    if (Kind == KeptKind::Segment)
+        return kept_segment_fits<Fold, Bytes>(kept, text, n);
     const std::size_t len = kept.len;
     std::uint64_t places[kKeptBytes + 1];
     kept_places<Fold, Bytes>(kept, text, n, places);
-    if (Kind == KeptKind::Segment) {
-        // No mask has a place at n or beyond, so the last element's, shifted
-        // back, keeps the segment inside the text.
-        std::uint64_t starts = ~std::uint64_t{0};
-        for (std::size_t j = 0; j < len; ++j)
-            starts &= places[kept.element[j]] >> j;
-        return starts != 0;
-    }
     if (Kind == KeptKind::Chain) {
         // `free` holds the places after the last element placed.
         std::uint64_t free = ~std::uint64_t{0};
