@@ -7,8 +7,9 @@
 //
 // - one segment: the places where it starts are those where each element's
 //   byte lies at its offset, the and of the masks shifted by the offsets;
-// - a chain of one-element segments (`*a*b*c*`): each element takes the
-//   lowest place of its byte above the previous one, m & -m steps;
+//   where no byte is met more than twice, two shifts per byte, no loop;
+// - a chain of one-element segments of different bytes (`*a*b*c*`): each
+//   takes the lowest place of its byte above the previous one, m & -m steps;
 // - other mixes: the same, segment by segment, each from the end of the last.
 //
 // The kind and the number of different bytes are decided when the pattern
@@ -24,8 +25,8 @@ namespace strmatch_detail {
 
 enum class KeptKind : byte {
     None,     // not kept: the middle is searched
-    Segment,  // a single segment
-    Chain,    // segments of one element each
+    Segment,  // a single segment, no byte at more than two offsets
+    Chain,    // segments of one element each, a different byte each
     Segments, // any other mix
 };
 
@@ -42,10 +43,10 @@ struct KeptMiddle {
     byte letters;                   // bit k set where want[k] is a letter under folding
     byte bytes;                     // how many of want are used
     KeptKind kind;
-    // Of a single segment: the first offset of each byte, a mask of its
-    // other offsets, and where its last literal element ends.
+    // Of a single segment: the first and the last offset of each byte, and
+    // where its last literal element ends.
     byte first[kKeptBytes];
-    byte more[kKeptBytes];
+    byte last[kKeptBytes];
     byte span;
 };
 
@@ -62,6 +63,9 @@ template <class Fold> void keep_middle(const byte *segment, const byte *tail, Ke
     kept.span = 0;
     std::size_t bytes = 0;
     bool chain = true;
+    bool thrice = false;  // a byte at three offsets or more
+    bool distinct = true; // every element a byte met nowhere else
+
     std::size_t segments = 0;
     byte seen[kKeptBytes] = {};
     for (const byte *p = segment; p != tail; ++p) {
@@ -74,6 +78,7 @@ template <class Fold> void keep_middle(const byte *segment, const byte *tail, Ke
             continue;
         }
         byte index = kAnyPlace;
+        distinct = distinct && *p != '?';
         if (*p != '?') {
             const byte want = Fold::fold(*p);
             index = 0;
@@ -86,10 +91,11 @@ template <class Fold> void keep_middle(const byte *segment, const byte *tail, Ke
             if (index == bytes) {
                 seen[bytes++] = want;
                 kept.first[index] = kept.len;
-                kept.more[index] = 0;
             } else {
-                kept.more[index] = static_cast<byte>(kept.more[index] | 1u << kept.len);
+                thrice = thrice || kept.last[index] != kept.first[index];
+                distinct = false;
             }
+            kept.last[index] = kept.len;
             kept.span = static_cast<byte>(kept.len + 1);
         }
         if (kept.len == kKeptElements)
@@ -104,7 +110,9 @@ template <class Fold> void keep_middle(const byte *segment, const byte *tail, Ke
             kept.letters = static_cast<byte>(kept.letters | 1u << k);
     }
     kept.bytes = static_cast<byte>(bytes);
-    kept.kind = segments == 1 ? KeptKind::Segment : chain ? KeptKind::Chain : KeptKind::Segments;
+    kept.kind = segments == 1 && !thrice ? KeptKind::Segment
+                : chain && distinct          ? KeptKind::Chain
+                                             : KeptKind::Segments;
 }
 
 // The masks of text[0, n), n <= kShortText, indexed as kept.element is.
@@ -130,8 +138,9 @@ template <std::size_t Count, class F> STRMATCH_INLINE void unrolled(F f) {
 }
 
 // Whether a single kept segment fits in text[0, n), n <= kShortText: it
-// starts where each of its bytes lies at each of its offsets, the masks
-// shifted back by the offsets, all in registers. No mask has a place at n or
+// starts where each of its bytes lies at both of its offsets (the same one
+// twice for a byte met once), the masks shifted back by the offsets, all in
+// registers. No mask has a place at n or
 // beyond, so the last literal element keeps the segment inside the text;
 // only '?'s after it need the bound.
 template <class Fold, std::size_t Bytes>
@@ -140,9 +149,7 @@ STRMATCH_INLINE bool kept_segment_fits(const KeptMiddle &kept, const byte *text,
     ShortText(text, n).places<Fold, Bytes>(kept.want, kept.letters, masks);
     std::uint64_t starts = ~std::uint64_t{0};
     unrolled<Bytes>([&](std::size_t k) STRMATCH_INLINE_LAMBDA {
-        starts &= masks[k] >> kept.first[k];
-        for (unsigned more = kept.more[k]; more != 0; more &= more - 1)
-            starts &= masks[k] >> lowest_bit(more);
+        starts &= (masks[k] >> kept.first[k]) & (masks[k] >> kept.last[k]);
     });
     if (kept.span < kept.len) {
         if (n < kept.len)
@@ -152,26 +159,33 @@ STRMATCH_INLINE bool kept_segment_fits(const KeptMiddle &kept, const byte *text,
     return starts != 0;
 }
 
+// Whether a kept chain fits in text[0, n), n <= kShortText: its k-th
+// element is the k-th byte, so the masks are taken in order, in registers.
+// `free` holds the places after the last element placed; an element with no
+// place leaves none free, so only the last one needs a test.
+template <class Fold, std::size_t Bytes>
+STRMATCH_INLINE bool kept_chain_fits(const KeptMiddle &kept, const byte *text, std::size_t n) {
+    std::uint64_t masks[kKeptBytes];
+    ShortText(text, n).places<Fold, Bytes>(kept.want, kept.letters, masks);
+    std::uint64_t free = ~std::uint64_t{0}, at = ~std::uint64_t{0};
+    unrolled<Bytes>([&](std::size_t k) STRMATCH_INLINE_LAMBDA {
+        at = masks[k] & free;
+        free = ~(at ^ (at - 1));
+    });
+    return at != 0;
+}
+
 // Whether the kept middle fits in text[0, n), n <= kShortText, as Kind
 // places it.
 template <class Fold, KeptKind Kind, std::size_t Bytes>
 STRMATCH_INLINE bool kept_fits(const KeptMiddle &kept, const byte *text, std::size_t n) {
     if (Kind == KeptKind::Segment)
         return kept_segment_fits<Fold, Bytes>(kept, text, n);
+    if (Kind == KeptKind::Chain)
+        return kept_chain_fits<Fold, Bytes>(kept, text, n);
     const std::size_t len = kept.len;
     std::uint64_t places[kKeptBytes + 1];
     kept_places<Fold, Bytes>(kept, text, n, places);
-    if (Kind == KeptKind::Chain) {
-        // `free` holds the places after the last element placed.
-        std::uint64_t free = ~std::uint64_t{0};
-        for (std::size_t j = 0; j < len; ++j) {
-            const std::uint64_t at = places[kept.element[j]] & free;
-            if (at == 0)
-                return false;
-            free = ~(at ^ (at - 1));
-        }
-        return true;
-    }
     std::uint64_t starts = ~std::uint64_t{0};
     for (std::size_t j = 0, first = 0, pos = 0; j < len; ++j) {
         starts &= places[kept.element[j]] >> (j - first);

@@ -101,18 +101,21 @@ class ShortText {
     }
 
     // Up to four byte tests at once, on one read of the text: bit i of
-    // out[k], k < Tests, set where text[i] equals the byte that fills want[k]
+    // out[k], k < 4, set where text[i] equals the byte that fills want[k]
     // (a word of eight copies); under folding, for the k whose bit is set in
-    // `letters`, where text[i] with its case bit cleared does. The count is
-    // fixed when the pattern is compiled, so a pattern with fewer different
-    // bytes does fewer compares.
+    // `letters`, where text[i] with its case bit cleared does; out[k] is 0
+    // for k >= Tests. The count is a constant, so that a pattern with fewer
+    // different bytes does fewer compares.
     template <class Fold, std::size_t Tests>
-    STRMATCH_INLINE void places(const std::uint64_t (&want)[4], unsigned letters, std::uint64_t (&out)[4]) const {
+    STRMATCH_INLINE void places(const std::uint64_t *want, unsigned letters, std::uint64_t *out) const {
         static_assert(Tests <= 4, "four tests at most");
         // Written out for each k, so that the masks stay in registers while
         // the blocks go by.
-        const TextBlock w0 = splat_word(want[0]), w1 = splat_word(want[1]);
-        const TextBlock w2 = splat_word(want[2]), w3 = splat_word(want[3]);
+        // Only the tests asked for read their byte.
+        const TextBlock w0 = splat_word(want[0]);
+        const TextBlock w1 = Tests > 1 ? splat_word(want[1]) : w0;
+        const TextBlock w2 = Tests > 2 ? splat_word(want[2]) : w0;
+        const TextBlock w3 = Tests > 3 ? splat_word(want[3]) : w0;
         const bool f0 = Fold::kFolds && (letters & 1) != 0, f1 = Fold::kFolds && (letters & 2) != 0;
         const bool f2 = Fold::kFolds && (letters & 4) != 0, f3 = Fold::kFolds && (letters & 8) != 0;
         const TextBlock upper = splat_block(0xDF);
