@@ -40,7 +40,6 @@ struct KeptMiddle {
     byte element[kKeptElements];    // per element, the index of its byte's mask, or kAnyPlace
     byte ends;                      // bit j set where element j ends a segment
     byte len;                       // the elements in all
-    byte letters;                   // bit k set where want[k] is a letter under folding
     byte bytes;                     // how many of want are used
     KeptKind kind;
     // Of a single segment: the first and the last offset of each byte, and
@@ -59,7 +58,6 @@ template <class Fold> void keep_middle(const byte *segment, const byte *tail, Ke
     kept.kind = KeptKind::None;
     kept.len = 0;
     kept.ends = 0;
-    kept.letters = 0;
     kept.span = 0;
     std::size_t bytes = 0;
     bool chain = true;
@@ -106,8 +104,6 @@ template <class Fold> void keep_middle(const byte *segment, const byte *tail, Ke
         // Unused places repeat the first byte: they are never read.
         const byte want = k < bytes ? seen[k] : seen[0];
         kept.want[k] = kOnes * want;
-        if (Fold::kFolds && static_cast<byte>(want - 'A') < 26)
-            kept.letters = static_cast<byte>(kept.letters | 1u << k);
     }
     kept.bytes = static_cast<byte>(bytes);
     kept.kind = segments == 1 && !thrice ? KeptKind::Segment
@@ -120,7 +116,7 @@ template <class Fold, std::size_t Bytes>
 STRMATCH_INLINE void kept_places(const KeptMiddle &kept, const byte *text, std::size_t n,
                                  std::uint64_t (&places)[kKeptBytes + 1]) {
     std::uint64_t masks[kKeptBytes];
-    ShortText(text, n).places<Fold, Bytes>(kept.want, kept.letters, masks);
+    ShortText(text, n).places<Fold, Bytes>(kept.want, masks);
     for (std::size_t k = 0; k < kKeptBytes; ++k)
         places[k] = masks[k];
     places[kAnyPlace] = low_places(n);
@@ -146,7 +142,7 @@ template <std::size_t Count, class F> STRMATCH_INLINE void unrolled(F f) {
 template <class Fold, std::size_t Bytes>
 STRMATCH_INLINE bool kept_segment_fits(const KeptMiddle &kept, const byte *text, std::size_t n) {
     std::uint64_t masks[kKeptBytes];
-    ShortText(text, n).places<Fold, Bytes>(kept.want, kept.letters, masks);
+    ShortText(text, n).places<Fold, Bytes>(kept.want, masks);
     std::uint64_t starts = ~std::uint64_t{0};
     unrolled<Bytes>([&](std::size_t k) STRMATCH_INLINE_LAMBDA {
         starts &= (masks[k] >> kept.first[k]) & (masks[k] >> kept.last[k]);
@@ -166,7 +162,7 @@ STRMATCH_INLINE bool kept_segment_fits(const KeptMiddle &kept, const byte *text,
 template <class Fold, std::size_t Bytes>
 STRMATCH_INLINE bool kept_chain_fits(const KeptMiddle &kept, const byte *text, std::size_t n) {
     std::uint64_t masks[kKeptBytes];
-    ShortText(text, n).places<Fold, Bytes>(kept.want, kept.letters, masks);
+    ShortText(text, n).places<Fold, Bytes>(kept.want, masks);
     std::uint64_t free = ~std::uint64_t{0}, at = ~std::uint64_t{0};
     unrolled<Bytes>([&](std::size_t k) STRMATCH_INLINE_LAMBDA {
         at = masks[k] & free;

@@ -41,6 +41,7 @@ typedef std::uint64_t BlockWords __attribute__((vector_size(kVecBytes)));
 inline TextBlock load_block(const byte *p) { return load_vec(p); }
 inline TextBlock splat_block(byte c) { return splat(c); }
 inline TextBlock splat_word(std::uint64_t word) { return reinterpret_cast<Vec>(BlockWords{} + word); }
+template <class Fold> inline TextBlock fold_block(TextBlock block) { return Fold::fold_vec(block); }
 // Bit i set where byte i of a equals byte i of b.
 inline std::uint32_t equal_marks(TextBlock a, TextBlock b) { return to_bits(reinterpret_cast<Vec>(a == b)); }
 #else
@@ -49,6 +50,7 @@ constexpr std::size_t kTextBlock = 8;
 inline TextBlock load_block(const byte *p) { return load8(p); }
 inline TextBlock splat_block(byte c) { return kOnes * c; }
 inline TextBlock splat_word(std::uint64_t word) { return word; }
+template <class Fold> inline TextBlock fold_block(TextBlock block) { return Fold::fold8(block); }
 inline std::uint32_t equal_marks(TextBlock a, TextBlock b) { return gather_marks(zero_bytes(a ^ b)); }
 #endif
 
@@ -101,35 +103,32 @@ class ShortText {
     }
 
     // Up to four byte tests at once, on one read of the text: bit i of
-    // out[k], k < 4, set where text[i] equals the byte that fills want[k]
-    // (a word of eight copies); under folding, for the k whose bit is set in
-    // `letters`, where text[i] with its case bit cleared does; out[k] is 0
-    // for k >= Tests. The count is a constant, so that a pattern with fewer
+    // out[k], k < 4, set where text[i], folded, equals the byte that fills
+    // want[k] (a word of eight copies of a folded byte); out[k] is 0 for
+    // k >= Tests. The count is a constant, so that a pattern with fewer
     // different bytes does fewer compares.
     template <class Fold, std::size_t Tests>
-    STRMATCH_INLINE void places(const std::uint64_t *want, unsigned letters, std::uint64_t *out) const {
+    STRMATCH_INLINE void places(const std::uint64_t *want, std::uint64_t *out) const {
         static_assert(Tests <= 4, "four tests at most");
         // Written out for each k, so that the masks stay in registers while
-        // the blocks go by.
-        // Only the tests asked for read their byte.
+        // the blocks go by; only the tests asked for read their byte.
         const TextBlock w0 = splat_word(want[0]);
         const TextBlock w1 = Tests > 1 ? splat_word(want[1]) : w0;
         const TextBlock w2 = Tests > 2 ? splat_word(want[2]) : w0;
         const TextBlock w3 = Tests > 3 ? splat_word(want[3]) : w0;
-        const bool f0 = Fold::kFolds && (letters & 1) != 0, f1 = Fold::kFolds && (letters & 2) != 0;
-        const bool f2 = Fold::kFolds && (letters & 4) != 0, f3 = Fold::kFolds && (letters & 8) != 0;
-        const TextBlock upper = splat_block(0xDF);
         std::uint64_t o0 = 0, o1 = 0, o2 = 0, o3 = 0;
         if (Tests > 0)
             each_block([&](TextBlock block, auto spread) STRMATCH_INLINE_LAMBDA {
-                const TextBlock folded = Fold::kFolds ? block & upper : block;
-                o0 |= spread(equal_marks(f0 ? folded : block, w0));
+                // Folded once for all the tests: a letter of the text meets
+                // its folded byte, any other byte only itself.
+                const TextBlock text = fold_block<Fold>(block);
+                o0 |= spread(equal_marks(text, w0));
                 if (Tests > 1)
-                    o1 |= spread(equal_marks(f1 ? folded : block, w1));
+                    o1 |= spread(equal_marks(text, w1));
                 if (Tests > 2)
-                    o2 |= spread(equal_marks(f2 ? folded : block, w2));
+                    o2 |= spread(equal_marks(text, w2));
                 if (Tests > 3)
-                    o3 |= spread(equal_marks(f3 ? folded : block, w3));
+                    o3 |= spread(equal_marks(text, w3));
             });
         out[0] = o0;
         out[1] = o1;
