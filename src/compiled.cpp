@@ -13,6 +13,7 @@
 #include <array>
 #include <cstddef>
 #include <new>
+#include <type_traits>
 #include <utility>
 
 namespace strmatch_detail {
@@ -104,11 +105,13 @@ template <class Fold> STRMATCH_NOINLINE int search_middle(const Compiled &c, con
 
 // The kept middle in a short text, by position masks; a longer one is
 // searched. A pattern with neither head nor tail has this as its exec.
-template <class Fold, KeptKind Kind, std::size_t Bytes>
+// Blocks is the fold of the text's blocks: Fold, or LetterFold when every
+// byte of the middle is a letter.
+template <class Fold, class Blocks, KeptKind Kind, std::size_t Bytes>
 int place_kept(const Compiled &c, const byte *text, std::size_t n) {
     if (n > kShortText)
         return search_middle<Fold>(c, text, n);
-    return kept_fits<Fold, Kind, Bytes>(c.kept, text, n) ? 1 : 0;
+    return kept_fits<Blocks, Kind, Bytes>(c.kept, text, n) ? 1 : 0;
 }
 
 template <class Fold, PieceClass H, PieceClass T> int match_middle(const Compiled &c, const byte *s, std::size_t n) {
@@ -117,18 +120,16 @@ template <class Fold, PieceClass H, PieceClass T> int match_middle(const Compile
     return c.middle(c, s + c.head_len, n - c.ends_len);
 }
 
-template <class Fold, KeptKind Kind, std::size_t... B>
+template <class Fold, class Blocks, KeptKind Kind, std::size_t... B>
 constexpr std::array<Exec, sizeof...(B)> kept_execs(std::index_sequence<B...>) {
-    return {{&place_kept<Fold, Kind, B>...}};
+    return {{&place_kept<Fold, Blocks, Kind, B>...}};
 }
 
-// The match of the middle: by position masks on short texts where it is
-// kept, with only as many byte tests as it has different bytes.
-template <class Fold> Exec choose_middle(const KeptMiddle &kept) {
+template <class Fold, class Blocks> Exec choose_kept(const KeptMiddle &kept) {
     constexpr auto tests = std::make_index_sequence<kKeptBytes + 1>();
-    static constexpr auto segment = kept_execs<Fold, KeptKind::Segment>(tests);
-    static constexpr auto chain = kept_execs<Fold, KeptKind::Chain>(tests);
-    static constexpr auto segments = kept_execs<Fold, KeptKind::Segments>(tests);
+    static constexpr auto segment = kept_execs<Fold, Blocks, KeptKind::Segment>(tests);
+    static constexpr auto chain = kept_execs<Fold, Blocks, KeptKind::Chain>(tests);
+    static constexpr auto segments = kept_execs<Fold, Blocks, KeptKind::Segments>(tests);
     switch (kept.kind) {
     case KeptKind::None:
         break;
@@ -140,6 +141,13 @@ template <class Fold> Exec choose_middle(const KeptMiddle &kept) {
         return segments[kept.bytes];
     }
     return search_middle<Fold>;
+}
+
+// The match of the middle: by position masks on short texts where it is
+// kept, with only as many byte tests as it has different bytes.
+template <class Fold> Exec choose_middle(const KeptMiddle &kept) {
+    using Letters = std::conditional_t<Fold::kFolds, LetterFold, Fold>;
+    return Fold::kFolds && kept.only_letters ? choose_kept<Fold, Letters>(kept) : choose_kept<Fold, Fold>(kept);
 }
 
 constexpr PieceClass class_at(std::size_t i) { return static_cast<PieceClass>(i); }

@@ -47,6 +47,7 @@ struct KeptMiddle {
     byte first[kKeptBytes];
     byte last[kKeptBytes];
     byte span;
+    bool only_letters; // every literal byte is a letter: see LetterFold
 };
 
 // The kept form of segment[0, tail): the middle of a pattern, from its first
@@ -106,6 +107,9 @@ template <class Fold> void keep_middle(const byte *segment, const byte *tail, Ke
         kept.want[k] = kOnes * want;
     }
     kept.bytes = static_cast<byte>(bytes);
+    kept.only_letters = true;
+    for (std::size_t k = 0; k < bytes; ++k)
+        kept.only_letters = kept.only_letters && static_cast<byte>(seen[k] - 'A') < 26;
     kept.kind = segments == 1 && !thrice ? KeptKind::Segment
                 : chain && distinct          ? KeptKind::Chain
                                              : KeptKind::Segments;

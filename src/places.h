@@ -42,6 +42,7 @@ inline TextBlock load_block(const byte *p) { return load_vec(p); }
 inline TextBlock splat_block(byte c) { return splat(c); }
 inline TextBlock splat_word(std::uint64_t word) { return reinterpret_cast<Vec>(BlockWords{} + word); }
 template <class Fold> inline TextBlock fold_block(TextBlock block) { return Fold::fold_vec(block); }
+inline TextBlock clear_case(TextBlock block) { return block & splat(0xDF); }
 // Bit i set where byte i of a equals byte i of b.
 inline std::uint32_t equal_marks(TextBlock a, TextBlock b) { return to_bits(reinterpret_cast<Vec>(a == b)); }
 #else
@@ -51,8 +52,18 @@ inline TextBlock load_block(const byte *p) { return load8(p); }
 inline TextBlock splat_block(byte c) { return kOnes * c; }
 inline TextBlock splat_word(std::uint64_t word) { return word; }
 template <class Fold> inline TextBlock fold_block(TextBlock block) { return Fold::fold8(block); }
+inline TextBlock clear_case(TextBlock block) { return block & (kOnes * 0xDF); }
 inline std::uint32_t equal_marks(TextBlock a, TextBlock b) { return gather_marks(zero_bytes(a ^ b)); }
 #endif
+
+// The fold of byte tests that are all of upper case letters: clearing the
+// case bit makes such a letter of either case, and no other byte, that
+// letter, at less cost than folding.
+struct LetterFold {
+    static constexpr bool kFolds = true;
+};
+
+template <> inline TextBlock fold_block<LetterFold>(TextBlock block) { return clear_case(block); }
 
 class ShortText {
   public:
