@@ -82,6 +82,19 @@ STRMATCH_NOINLINE int place_middle(const byte *text, std::size_t n, const byte *
     return place_segments<Fold>(text, n, segment, tail) ? 1 : 0;
 }
 
+// A tail of kWordTail elements or more at the end of s[0, n), n >= tail_len,
+// then the middle: out of line, so that the short tails' path makes no call
+// and needs no stack frame.
+constexpr std::size_t kWordTail = 8;
+
+template <class Fold>
+STRMATCH_NOINLINE int match_long_tail(const byte *s, std::size_t n, const byte *segment, const byte *tail,
+                                      std::size_t tail_len) {
+    if (!whole_run_matches<Fold>(s + n - tail_len, tail, tail_len))
+        return 0;
+    return segment == tail ? 1 : place_middle<Fold>(s, n - tail_len, segment, tail);
+}
+
 // The subject s[0, n) against the pattern p[0, m) from its first star on
 // (p[0] is '*'), the head having matched already, with the last star of the
 // pattern at p[last].
@@ -93,7 +106,11 @@ inline int match_from_last_star(const byte *s, std::size_t n, const byte *p, std
     const byte *segment = skip_stars(p, tail);
     if (segment == tail && tail_len == 0)
         return 1; // a closing star takes whatever is left, unread
-    if (n < tail_len || !whole_run_matches<Fold>(s + n - tail_len, tail, tail_len))
+    if (n < tail_len)
+        return 0;
+    if (tail_len >= kWordTail)
+        return match_long_tail<Fold>(s, n, segment, tail, tail_len);
+    if (!whole_run_matches<Fold>(s + n - tail_len, tail, tail_len))
         return 0;
     return segment == tail ? 1 : place_middle<Fold>(s, n - tail_len, segment, tail);
 }

@@ -115,8 +115,9 @@ template <class Fold> std::size_t mismatch(const byte *a, const byte *b, std::si
     return i;
 }
 
-// Index of the last '*' in p[0, len), or npos: a vector at a time from the
-// end, so a long tail costs about what reading it does.
+// Index of the last '*' in p[0, len), which holds one: a vector at a time
+// from the end, so a long tail costs about what reading it does, and then a
+// byte at a time, with no bound to test, as a star lies ahead.
 inline std::size_t last_star(const byte *p, std::size_t len) {
 #if STRMATCH_VECTORS
     for (; len >= kPlaces; len -= kPlaces) {
@@ -125,10 +126,9 @@ inline std::size_t last_star(const byte *p, std::size_t len) {
             return len - kPlaces + highest_bit(stars);
     }
 #endif
-    while (len > 0)
-        if (p[--len] == '*')
-            return len;
-    return npos;
+    while (p[--len] != '*') {
+    }
+    return len;
 }
 
 } // namespace strmatch_detail
