@@ -203,8 +203,9 @@ template <class Fold> void analyse(Compiled &c) {
     const PieceClass tail = piece_class(p + tail_start, c.tail_len);
     make_piece_words<Fold>(p, c.head_len, head, c.head);
     make_piece_words<Fold>(p + tail_start, c.tail_len, tail, c.tail);
-    c.head_literal = !holds_wildcard(p, c.head_len);
-    c.tail_literal = !holds_wildcard(p + tail_start, c.tail_len);
+    // Only a piece too long for words is read from the pattern itself.
+    c.head_literal = head == PieceClass::Long && !holds_wildcard(p, c.head_len);
+    c.tail_literal = tail == PieceClass::Long && !holds_wildcard(p + tail_start, c.tail_len);
     c.kept.kind = KeptKind::None;
     if (star == nullptr) {
         c.shape = Shape::Fixed;
