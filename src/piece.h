@@ -82,7 +82,8 @@ inline PieceClass piece_class(const byte *p, std::size_t len) {
 template <class Fold, PieceClass K> void piece_words(const byte *p, std::size_t len, PieceWords &w) {
     std::uint64_t raw[2];
     load_piece<K>(p, len, raw);
-    for (std::size_t i = 0; i < 2; ++i) {
+    // Only the Eight class reads the second word.
+    for (std::size_t i = 0; i < (K == PieceClass::Eight ? 2 : 1); ++i) {
         const std::uint64_t care = ~((zero_bytes(raw[i] ^ (kOnes * '?')) >> 7) * 0xFF);
         const std::uint64_t lower = raw[i] | (kOnes * 0x20);
         const std::uint64_t fold = Fold::kFolds ? (lower ^ AsciiFold::fold8(lower)) & care : 0;
