@@ -25,7 +25,7 @@ namespace strmatch_detail {
 
 enum class KeptKind : byte {
     None,     // not kept: the middle is searched
-    Segment,  // a single segment, no byte at more than two offsets
+    Segment,  // a single segment ending with a literal, no byte at more than two offsets
     Chain,    // segments of one element each, a different byte each
     Segments, // any other mix
 };
@@ -42,11 +42,9 @@ struct KeptMiddle {
     byte len;                       // the elements in all
     byte bytes;                     // how many of want are used
     KeptKind kind;
-    // Of a single segment: the first and the last offset of each byte, and
-    // where its last literal element ends.
+    // Of a single segment: the first and the last offset of each byte.
     byte first[kKeptBytes];
     byte last[kKeptBytes];
-    byte span;
     bool only_letters; // every literal byte is a letter: see LetterFold
 };
 
@@ -59,7 +57,7 @@ template <class Fold> void keep_middle(const byte *segment, const byte *tail, Ke
     kept.kind = KeptKind::None;
     kept.len = 0;
     kept.ends = 0;
-    kept.span = 0;
+    std::size_t span = 0; // where the last literal element ends
     std::size_t bytes = 0;
     bool chain = true;
     bool thrice = false;  // a byte at three offsets or more
@@ -95,7 +93,7 @@ template <class Fold> void keep_middle(const byte *segment, const byte *tail, Ke
                 distinct = false;
             }
             kept.last[index] = kept.len;
-            kept.span = static_cast<byte>(kept.len + 1);
+            span = kept.len + 1u;
         }
         if (kept.len == kKeptElements)
             return;
@@ -110,9 +108,9 @@ template <class Fold> void keep_middle(const byte *segment, const byte *tail, Ke
     kept.only_letters = true;
     for (std::size_t k = 0; k < bytes; ++k)
         kept.only_letters = kept.only_letters && static_cast<byte>(seen[k] - 'A') < 26;
-    kept.kind = segments == 1 && !thrice ? KeptKind::Segment
-                : chain && distinct          ? KeptKind::Chain
-                                             : KeptKind::Segments;
+    kept.kind = segments == 1 && !thrice && span == kept.len ? KeptKind::Segment
+                : chain && distinct                          ? KeptKind::Chain
+                                                             : KeptKind::Segments;
 }
 
 // The masks of text[0, n), n <= kShortText, indexed as kept.element is.
@@ -140,22 +138,15 @@ template <std::size_t Count, class F> STRMATCH_INLINE void unrolled(F f) {
 // Whether a single kept segment fits in text[0, n), n <= kShortText: it
 // starts where each of its bytes lies at both of its offsets (the same one
 // twice for a byte met once), the masks shifted back by the offsets, all in
-// registers. No mask has a place at n or
-// beyond, so the last literal element keeps the segment inside the text;
-// only '?'s after it need the bound.
+// registers. No mask has a place at n or beyond, so the last element, a
+// literal, keeps the segment inside the text.
 template <class Fold, std::size_t Bytes>
 STRMATCH_INLINE bool kept_segment_fits(const KeptMiddle &kept, const byte *text, std::size_t n) {
     std::uint64_t masks[kKeptBytes];
     ShortText(text, n).places<Fold, Bytes>(kept.want, masks);
     std::uint64_t starts = ~std::uint64_t{0};
-    unrolled<Bytes>([&](std::size_t k) STRMATCH_INLINE_LAMBDA {
-        starts &= (masks[k] >> kept.first[k]) & (masks[k] >> kept.last[k]);
-    });
-    if (kept.span < kept.len) {
-        if (n < kept.len)
-            return false;
-        starts &= low_places(n - kept.len + 1);
-    }
+    unrolled<Bytes>([&](std::size_t k)
+                        STRMATCH_INLINE_LAMBDA { starts &= (masks[k] >> kept.first[k]) & (masks[k] >> kept.last[k]); });
     return starts != 0;
 }
 

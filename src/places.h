@@ -83,7 +83,8 @@ class ShortText {
         if (n >= kTextBlock) {
             for (std::size_t i = 0; i < n; i += kTextBlock) {
                 const std::size_t at = i + kTextBlock <= n ? i : n - kTextBlock;
-                f(load_block(s + at), [at](std::uint32_t marks) STRMATCH_INLINE_LAMBDA { return std::uint64_t{marks} << at; });
+                f(load_block(s + at),
+                  [at](std::uint32_t marks) STRMATCH_INLINE_LAMBDA { return std::uint64_t{marks} << at; });
             }
 #if STRMATCH_VECTORS
         } else if (n >= 8) {
@@ -103,13 +104,15 @@ class ShortText {
             byte ends[8];
             std::memcpy(ends, s, 4);
             std::memcpy(ends + 4, s + n - 4, 4);
-            f(splat_word(load8(ends)),
-              [n](std::uint32_t marks) STRMATCH_INLINE_LAMBDA { return (marks & 0xF) | std::uint64_t{(marks >> 4) & 0xF} << (n - 4); });
+            f(splat_word(load8(ends)), [n](std::uint32_t marks) STRMATCH_INLINE_LAMBDA {
+                return (marks & 0xF) | std::uint64_t{(marks >> 4) & 0xF} << (n - 4);
+            });
         } else {
             byte small[8] = {};
             for (std::size_t i = 0; i < n; ++i)
                 small[i] = s[i];
-            f(splat_word(load8(small)), [n](std::uint32_t marks) STRMATCH_INLINE_LAMBDA { return marks & low_places(n); });
+            f(splat_word(load8(small)),
+              [n](std::uint32_t marks) STRMATCH_INLINE_LAMBDA { return marks & low_places(n); });
         }
     }
 

@@ -644,9 +644,10 @@ TEST(ShortTexts, EveryLengthAroundTheBlocksAndWords) {
     // Middles of each kind the compiled form places by masks, with none to
     // four different bytes: one segment, a chain of one-element segments,
     // a mix; '@', '`' and '{' sit next to the letters, where a fold slips.
-    std::vector<std::string> patterns = {"*.txt",   "*.TXT",    "lib*.so*", "*test*",  "*TeSt*",   "?????",
-                                         "Makefile", "*a*b*c*", "*A*B*C*",  "*.h",     "*?a?*b*",  "a*b?*?c",
-                                         "*??*",     "*?*?*",   "*a*a*a*",  "*@`{a*",  "*a?*.*b*", "x*@*`*{*B*"};
+    std::vector<std::string> patterns = {"*.txt",    "*.TXT",   "lib*.so*", "*test*", "*TeSt*",   "?????",
+                                         "Makefile", "*a*b*c*", "*A*B*C*",  "*.h",    "*?a?*b*",  "a*b?*?c",
+                                         "*??*",     "*?*?*",   "*a*a*a*",  "*@`{a*", "*a?*.*b*", "x*@*`*{*B*",
+                                         "*ab?*",    "*?ab*",   "*abab*",   "*aba?*"};
     for (int k = 0; k < 40; ++k) {
         std::string pattern = piece(piece_lengths[rng() % std::size(piece_lengths)]);
         for (std::size_t segments = rng() % 5; segments > 0; --segments)
