@@ -147,6 +147,8 @@ template <class Fold, class Blocks> Exec choose_kept(const KeptMiddle &kept) {
 // kept, with only as many byte tests as it has different bytes.
 template <class Fold> Exec choose_middle(const KeptMiddle &kept) {
     using Letters = std::conditional_t<Fold::kFolds, LetterFold, Fold>;
+    if (kept.kind == KeptKind::None) // the rest of the kept form is not written
+        return search_middle<Fold>;
     return Fold::kFolds && kept.only_letters ? choose_kept<Fold, Letters>(kept) : choose_kept<Fold, Fold>(kept);
 }
 
