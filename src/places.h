@@ -108,9 +108,12 @@ class ShortText {
                 return (marks & 0xF) | std::uint64_t{(marks >> 4) & 0xF} << (n - 4);
             });
         } else {
+            // Written out: a loop here becomes a call to memcpy, and the
+            // call a stack frame for every text.
             byte small[8] = {};
-            for (std::size_t i = 0; i < n; ++i)
-                small[i] = s[i];
+            small[0] = n > 0 ? s[0] : 0;
+            small[1] = n > 1 ? s[1] : 0;
+            small[2] = n > 2 ? s[2] : 0;
             f(splat_word(load8(small)),
               [n](std::uint32_t marks) STRMATCH_INLINE_LAMBDA { return marks & low_places(n); });
         }
