@@ -55,6 +55,11 @@ template <class Fold> void keep_middle(const byte *segment, const byte *tail, Ke
     // Written in place: a copy of bytes just stored, read back as words,
     // would cost more than the whole analysis.
     kept.kind = KeptKind::None;
+    // A middle longer than kKeptElements elements, each with a star after
+    // it, has too many elements unless it holds runs of stars: those few are
+    // left to the searches rather than walked here only to be refused.
+    if (static_cast<std::size_t>(tail - segment) > 2 * kKeptElements)
+        return;
     kept.len = 0;
     kept.ends = 0;
     std::size_t span = 0; // where the last literal element ends
