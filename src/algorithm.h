@@ -82,17 +82,23 @@ STRMATCH_NOINLINE int place_middle(const byte *text, std::size_t n, const byte *
     return place_segments<Fold>(text, n, segment, tail) ? 1 : 0;
 }
 
-// A tail of kWordTail elements or more at the end of s[0, n), n >= tail_len,
-// then the middle: out of line, so that the short tails' path makes no call
-// and needs no stack frame.
+// The tail at the end of s[0, n), n >= tail_len, then the middle.
+template <class Fold>
+STRMATCH_INLINE int match_tail_and_middle(const byte *s, std::size_t n, const byte *segment, const byte *tail,
+                                          std::size_t tail_len) {
+    if (!whole_run_matches<Fold>(s + n - tail_len, tail, tail_len))
+        return 0;
+    return segment == tail ? 1 : place_middle<Fold>(s, n - tail_len, segment, tail);
+}
+
+// A tail of kWordTail elements or more goes out of line, so that the short
+// tails' path makes no call and needs no stack frame.
 constexpr std::size_t kWordTail = 8;
 
 template <class Fold>
 STRMATCH_NOINLINE int match_long_tail(const byte *s, std::size_t n, const byte *segment, const byte *tail,
                                       std::size_t tail_len) {
-    if (!whole_run_matches<Fold>(s + n - tail_len, tail, tail_len))
-        return 0;
-    return segment == tail ? 1 : place_middle<Fold>(s, n - tail_len, segment, tail);
+    return match_tail_and_middle<Fold>(s, n, segment, tail, tail_len);
 }
 
 // The subject s[0, n) against the pattern p[0, m) from its first star on
@@ -110,9 +116,7 @@ inline int match_from_last_star(const byte *s, std::size_t n, const byte *p, std
         return 0;
     if (tail_len >= kWordTail)
         return match_long_tail<Fold>(s, n, segment, tail, tail_len);
-    if (!whole_run_matches<Fold>(s + n - tail_len, tail, tail_len))
-        return 0;
-    return segment == tail ? 1 : place_middle<Fold>(s, n - tail_len, segment, tail);
+    return match_tail_and_middle<Fold>(s, n, segment, tail, tail_len);
 }
 
 // Out of line, so that the head loops that reach it by a tail call need no

@@ -122,10 +122,7 @@ template <class Fold> void keep_middle(const byte *segment, const byte *tail, Ke
 template <class Fold, std::size_t Bytes>
 STRMATCH_INLINE void kept_places(const KeptMiddle &kept, const byte *text, std::size_t n,
                                  std::uint64_t (&places)[kKeptBytes + 1]) {
-    std::uint64_t masks[kKeptBytes];
-    ShortText(text, n).places<Fold, Bytes>(kept.want, masks);
-    for (std::size_t k = 0; k < kKeptBytes; ++k)
-        places[k] = masks[k];
+    ShortText(text, n).places<Fold, Bytes>(kept.want, places);
     places[kAnyPlace] = low_places(n);
 }
 
