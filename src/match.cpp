@@ -34,8 +34,24 @@ template <class Fold> bool unsized_prefix_matches(const byte *s, const byte *p, 
 }
 
 // From the pattern's first star on, the lengths are needed: the tail is
-// matched at the subject's end.
+// matched at the subject's end, and the last star found first. A rest of a
+// few bytes, such as ".txt", is walked once for its end and its last star
+// together, at less cost than a call to strlen and a walk back; a longer
+// one is measured by strlen and searched back from its end a vector at a
+// time, having cost only the few bytes walked in vain.
+constexpr std::size_t kWalkedRest = 8;
+
 template <class Fold> STRMATCH_NOINLINE int unsized_stars(const byte *s, const byte *p) {
+    std::size_t last = 0;
+    for (std::size_t i = 1; i < kWalkedRest; ++i) {
+        const byte pc = p[i];
+        if (pc > '*') // neither the end nor a star: one test for most bytes
+            continue;
+        if (pc == '\0')
+            return match_from_last_star<Fold>(s, length(s), p, i, last);
+        if (pc == '*')
+            last = i;
+    }
     return match_stars<Fold>(s, length(s), p, length(p));
 }
 

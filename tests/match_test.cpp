@@ -508,6 +508,33 @@ TEST(Equivalence, BytesOneBitFromAWildcardAreLiterals) {
     }
 }
 
+// The pattern from its first star on, of every length from 1 to 12 (the
+// one-shot call walks a short one for its end and last star, and measures a
+// longer one), with stars anywhere in it. The bytes next to '*', '(' to '+',
+// sit on either side of the one compare that lets most bytes by, and each
+// subject is its pattern with the stars filled or taken out, so that most
+// nearly match.
+TEST(Equivalence, EveryRestLengthAfterTheFirstStar) {
+    std::mt19937 rng(12);
+    const std::string alphabet = "a)+(**";
+    for (int n = 0; n < scaled(20000); ++n) {
+        std::string rest = "*";
+        for (std::size_t len = 1 + rng() % 12; rest.size() < len;)
+            rest += alphabet[rng() % alphabet.size()];
+        const std::string pattern = (rng() % 3 == 0 ? "A" : "") + rest;
+        std::string subject;
+        for (const char c : pattern) {
+            if (c != '*')
+                subject += c == 'A' || rng() % 8 != 0 ? c : ')';
+            else
+                subject += std::string(rng() % 3, "a+)("[rng() % 4]);
+        }
+        const Results r = match_both(subject, pattern);
+        ASSERT_EQ(r.exact, table::strmatch(subject, pattern)) << "'" << subject << "' '" << pattern << "'";
+        ASSERT_EQ(r.folded, table::strmatchi(subject, pattern)) << "'" << subject << "' '" << pattern << "'";
+    }
+}
+
 // Longer inputs than the exhaustive test reaches, across the sizes where the
 // matcher's compares work in blocks and chunks.
 TEST(Equivalence, RandomLongerInputsWithFewStarRuns) {
