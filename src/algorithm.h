@@ -121,7 +121,15 @@ inline int match_from_last_star(const byte *s, std::size_t n, const byte *p, std
 
 // Out of line, so that the head loops that reach it by a tail call need no
 // stack frame for their early exits.
+//
+// A pattern that ends with a literal byte ends its subject with that byte:
+// the tail is matched flush with the subject's end. Most subjects that fail
+// such a pattern (an extension, a name) fail there, so that byte is tried
+// before the tail is looked for.
 template <class Fold> STRMATCH_NOINLINE int match_stars(const byte *s, std::size_t n, const byte *p, std::size_t m) {
+    const byte end = p[m - 1]; // p[0] is a star
+    if (end != '*' && end != '?' && (n == 0 || !Fold::same(s[n - 1], end)))
+        return 0;
     return match_from_last_star<Fold>(s, n, p, m, last_star(p, m));
 }
 
