@@ -119,16 +119,20 @@ inline int match_from_last_star(const byte *s, std::size_t n, const byte *p, std
     return match_tail_and_middle<Fold>(s, n, segment, tail, tail_len);
 }
 
-// Out of line, so that the head loops that reach it by a tail call need no
-// stack frame for their early exits.
-//
+// Whether s[0, n) fails the pattern p[0, m), m > 0, on its last byte alone.
 // A pattern that ends with a literal byte ends its subject with that byte:
 // the tail is matched flush with the subject's end. Most subjects that fail
 // such a pattern (an extension, a name) fail there, so that byte is tried
 // before the tail is looked for.
+template <class Fold> inline bool last_byte_differs(const byte *s, std::size_t n, const byte *p, std::size_t m) {
+    const byte end = p[m - 1];
+    return end != '*' && end != '?' && (n == 0 || !Fold::same(s[n - 1], end));
+}
+
+// Out of line, so that the head loops that reach it by a tail call need no
+// stack frame for their early exits.
 template <class Fold> STRMATCH_NOINLINE int match_stars(const byte *s, std::size_t n, const byte *p, std::size_t m) {
-    const byte end = p[m - 1]; // p[0] is a star
-    if (end != '*' && end != '?' && (n == 0 || !Fold::same(s[n - 1], end)))
+    if (last_byte_differs<Fold>(s, n, p, m)) // m > 0: p[0] is a star
         return 0;
     return match_from_last_star<Fold>(s, n, p, m, last_star(p, m));
 }

@@ -47,8 +47,10 @@ template <class Fold> STRMATCH_NOINLINE int unsized_stars(const byte *s, const b
         const byte pc = p[i];
         if (pc > '*') // neither the end nor a star: one test for most bytes
             continue;
-        if (pc == '\0')
-            return match_from_last_star<Fold>(s, length(s), p, i, last);
+        if (pc == '\0') {
+            const std::size_t n = length(s);
+            return last_byte_differs<Fold>(s, n, p, i) ? 0 : match_from_last_star<Fold>(s, n, p, i, last);
+        }
         if (pc == '*')
             last = i;
     }
