@@ -154,37 +154,33 @@ STRMATCH_NOINLINE int sized_long_head(const byte *s, std::size_t n, const byte *
     return match_stars<Fold>(s + head, n - head, p + head, m - head);
 }
 
-// The head from p[from] on, a byte at a time, then what follows it.
-template <class Fold>
-STRMATCH_INLINE int sized_head(const byte *s, std::size_t n, const byte *p, std::size_t m, std::size_t from) {
-    const std::size_t short_part = m < kShortHead ? m : kShortHead;
-    for (std::size_t i = from; i < short_part; ++i) {
-        const byte pc = p[i];
-        if (pc == '*')
-            return match_stars<Fold>(s + i, n - i, p + i, m - i);
-        if (i == n || (pc != '?' && !Fold::same(s[i], pc)))
-            return 0;
-    }
-    if (short_part == m)
-        return n == m ? 1 : 0;
-    return sized_long_head<Fold>(s, n, p, m);
-}
-
-// A pattern that starts with '?', m > 0. The head loop would take its first
-// bytes without a test, so a short one is first searched for a star in one
-// word: without a star, a subject of another length is ruled out at once.
-template <class Fold>
-STRMATCH_NOINLINE int sized_from_wildcard(const byte *s, std::size_t n, const byte *p, std::size_t m) {
-    if (m >= 4 && m <= 8 && n != m && zero_bytes(ends4(p, m) ^ (kOnes * '*')) == 0)
-        return 0;
-    return n == 0 ? 0 : sized_head<Fold>(s, n, p, m, 1);
+// Whether a pattern p[0, m) of four to eight bytes holds no star, so that
+// only a subject of its length may match: a word's test, made only for a
+// pattern that starts with '?', which the head loop below would otherwise
+// take without a test at every byte up to its end.
+inline bool fixed_short_pattern(const byte *p, std::size_t m) {
+    return m >= 4 && m <= 8 && zero_bytes(ends4(p, m) ^ (kOnes * '*')) == 0;
 }
 
 // The whole match of s[0, n) against p[0, m).
 template <class Fold> STRMATCH_INLINE int match_sized(const byte *s, std::size_t n, const byte *p, std::size_t m) {
-    if (m != 0 && p[0] == '?')
-        return sized_from_wildcard<Fold>(s, n, p, m);
-    return sized_head<Fold>(s, n, p, m, 0);
+    const std::size_t short_part = m < kShortHead ? m : kShortHead;
+    for (std::size_t i = 0; i < short_part; ++i) {
+        const byte pc = p[i];
+        if (pc == '*')
+            return match_stars<Fold>(s + i, n - i, p + i, m - i);
+        if (i == n)
+            return 0;
+        if (pc == '?') {
+            if (i == 0 && n != m && fixed_short_pattern(p, m))
+                return 0;
+        } else if (!Fold::same(s[i], pc)) {
+            return 0;
+        }
+    }
+    if (short_part == m)
+        return n == m ? 1 : 0;
+    return sized_long_head<Fold>(s, n, p, m);
 }
 
 } // namespace strmatch_detail
