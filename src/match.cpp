@@ -42,7 +42,7 @@ template <class Fold> bool unsized_prefix_matches(const byte *s, const byte *p, 
 constexpr std::size_t kWalkedRest = 8;
 
 template <class Fold> STRMATCH_NOINLINE int unsized_stars(const byte *s, const byte *p) {
-    std::size_t last = 0;
+    std::size_t last = 0; // p[0] is a star
     for (std::size_t i = 1; i < kWalkedRest; ++i) {
         const byte pc = p[i];
         if (pc > '*') // neither the end nor a star: one test for most bytes
