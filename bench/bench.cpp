@@ -15,8 +15,8 @@
 #include "everyday_names.h"
 #include "peers.h"
 
-#include "match.h"
 #include <strmatch/fnmatch_compat.h>
+#include <strmatch/match.h>
 
 #include <benchmark/benchmark.h>
 #include <fnmatch.h>

@@ -2,7 +2,7 @@
 
 #include "classic.h"
 #include "limit.h"
-#include "match.h"
+#include <strmatch/match.h>
 
 #include <fnmatch.h>
 

@@ -13,8 +13,8 @@
 // on every name before it is timed.
 
 #include "everyday_names.h"
-#include "match.h"
-#include "match_set.h"
+#include <strmatch/match.h>
+#include <strmatch/match_set.h>
 
 #include <benchmark/benchmark.h>
 

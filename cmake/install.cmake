@@ -22,11 +22,9 @@ if(STRMATCH_BUILD_TOOL)
   install(TARGETS ${STRMATCH_TOOL} RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR} COMPONENT tool)
   install(FILES ${PROJECT_BINARY_DIR}/man/strmatch.1.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man1 COMPONENT tool)
 endif()
-install(FILES ${PROJECT_SOURCE_DIR}/src/match.h ${PROJECT_SOURCE_DIR}/src/match.hpp
-  ${PROJECT_SOURCE_DIR}/src/fnmatch_compat.h
-  DESTINATION ${CMAKE_INSTALL_INCLUDEDIR}/strmatch COMPONENT dev)
-install(FILES ${PROJECT_SOURCE_DIR}/src/match_set.h ${PROJECT_SOURCE_DIR}/src/match_set.hpp
-  DESTINATION ${CMAKE_INSTALL_INCLUDEDIR}/strmatch COMPONENT dev)
+# The public headers are the folder include/strmatch, whole.
+install(DIRECTORY ${PROJECT_SOURCE_DIR}/include/strmatch
+  DESTINATION ${CMAKE_INSTALL_INCLUDEDIR} COMPONENT dev)
 
 install(EXPORT strmatchTargets NAMESPACE strmatch:: DESTINATION ${STRMATCH_CMAKE_DIR} COMPONENT dev)
 configure_package_config_file(${CMAKE_CURRENT_LIST_DIR}/strmatchConfig.cmake.in

@@ -17,14 +17,14 @@
 // for any number of stars and takes lengths; the strings are exact-size heap
 // copies, so a read past a terminator or a length is reported.
 
-#include "fnmatch_compat.h"
 #include "glob_cases.h"
-#include "glob_reference.h"
 #include "heap_string.h"
-#include "match.h"
-#include "match.hpp"
-#include "match_set.h"
-#include "table_reference.h"
+#include "reference/glob_reference.h"
+#include "reference/table_reference.h"
+#include <strmatch/fnmatch_compat.h>
+#include <strmatch/match.h>
+#include <strmatch/match.hpp>
+#include <strmatch/match_set.h>
 
 #include <algorithm>
 #include <clocale>

@@ -4,8 +4,8 @@
 // place and at none, for sets of every run count around the limit of the
 // ranges form. Every subject is an exact-size heap copy, so under the
 // sanitizers a read past its end is reported.
-#include "byte_ranges.h"
-#include "byte_set.h"
+#include "dialect/byte_ranges.h"
+#include "dialect/byte_set.h"
 #include "heap_string.h"
 #include "scale.h"
 

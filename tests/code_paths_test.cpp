@@ -5,13 +5,13 @@
 // for the searches, through the internal search itself, against the table
 // reference or a plain search.
 #include "heap_string.h"
-#include "match.h"
-#include "match.hpp"
-#include "plain_search.h"
+#include "plain/search.h"
+#include "plain/two_way.h"
+#include "reference/plain_search.h"
+#include "reference/table_reference.h"
 #include "scale.h"
-#include "search.h"
-#include "table_reference.h"
-#include "two_way.h"
+#include <strmatch/match.h>
+#include <strmatch/match.hpp>
 
 #include <gtest/gtest.h>
 

@@ -3,8 +3,8 @@
 // each checked against glibc's fnmatch as well; globstar on a table of its
 // own; every input read from exact-size heap copies, so that a read past a
 // string's end is reported under AddressSanitizer.
-#include "glob_reference.h"
 #include "heap_string.h"
+#include "reference/glob_reference.h"
 
 #include <strmatch/fnmatch_compat.h>
 #include <strmatch/match.h>

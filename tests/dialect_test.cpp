@@ -8,9 +8,9 @@
 // STRMATCH_DIFF_CASES sets the number of random cases of each test (10^8
 // for a full run); the default keeps the suite quick.
 #include "glob_cases.h"
-#include "glob_reference.h"
 #include "heap_string.h"
-#include "match.h"
+#include "reference/glob_reference.h"
+#include <strmatch/match.h>
 
 #include <strmatch/fnmatch_compat.h>
 

@@ -4,7 +4,7 @@
 #ifndef STRMATCH_TESTS_GLOB_CASES_H
 #define STRMATCH_TESTS_GLOB_CASES_H
 
-#include "glob_reference.h"
+#include "reference/glob_reference.h"
 
 #include <cstddef>
 #include <cstdlib>

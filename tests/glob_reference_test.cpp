@@ -4,7 +4,7 @@
 // glibc's choices and of globstar cases hold. This test needs no matcher,
 // so that the reference can be trusted before the matcher is checked by it.
 #include "glob_cases.h"
-#include "glob_reference.h"
+#include "reference/glob_reference.h"
 
 #include <gtest/gtest.h>
 

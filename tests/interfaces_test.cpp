@@ -2,8 +2,8 @@
 // that the equivalence tests check: null pointers with length 0, the flags
 // check, the compiled form's independence from the subject, and a C++
 // pattern that outlives the string it was made from.
-#include "match.h"
-#include "match.hpp"
+#include <strmatch/match.h>
+#include <strmatch/match.hpp>
 
 #include <gtest/gtest.h>
 

@@ -6,9 +6,9 @@
 // exact-size heap copies, so that under the sanitizers a read past a
 // subject's end is reported.
 #include "heap_string.h"
-#include "match.h"
-#include "match_set.h"
-#include "match_set.hpp"
+#include <strmatch/match.h>
+#include <strmatch/match_set.h>
+#include <strmatch/match_set.hpp>
 
 #include <gtest/gtest.h>
 

@@ -1,9 +1,9 @@
 #include "heap_string.h"
-#include "match.h"
-#include "match.hpp"
-#include "oracle.h"
+#include "reference/oracle.h"
+#include "reference/table_reference.h"
 #include "scale.h"
-#include "table_reference.h"
+#include <strmatch/match.h>
+#include <strmatch/match.hpp>
 
 #include <gtest/gtest.h>
 

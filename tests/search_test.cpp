@@ -6,10 +6,10 @@
 // texts that a needle exactly fills. Every text and needle is an exact-size
 // heap copy, so under the sanitizers a read past either end is reported.
 #include "heap_string.h"
-#include "plain_search.h"
+#include "plain/search.h"
+#include "plain/two_way.h"
+#include "reference/plain_search.h"
 #include "scale.h"
-#include "search.h"
-#include "two_way.h"
 
 #include <gtest/gtest.h>
 

@@ -62,12 +62,17 @@ cmake -S "$here/subdir" -B "$work/subdir" -DSTRMATCH_SOURCE_DIR="$source" -DCMAK
     >/dev/null
 cmake --build "$work/subdir" >/dev/null
 same "$("$work/subdir/consumer")" "$expected" "C++ consumer (add_subdirectory)"
+for probe in compare_h plain_search_h core_blocks_h; do
+    if cmake --build "$work/subdir" --target "$probe" >/dev/null 2>&1; then
+        fail "add_subdirectory: a consumer compiled with an internal header ($probe)"
+    fi
+done
 # The consumer set no build type; the library is compiled optimised all the
 # same (the last -O on its command line decides), and so it is in a Debug
 # build of the consumer (configured only).
 optimisation() { # build_dir source_file
     local command
-    command=$(grep "\"command\".*/src/$2\"" "$1/compile_commands.json") ||
+    command=$(grep "\"command\".*/src/plain/$2\"" "$1/compile_commands.json") ||
         fail "add_subdirectory: no compile command for $2"
     grep -o -- ' -O[0-9sgz]*' <<<"$command" | tail -n 1
 }

@@ -1,0 +1,210 @@
+// The dialect entry points: strmatch_fnmatch, and the compiled form of a
+// pattern with any flag beyond STRMATCH_ICASE.
+#include "dialect/dialect.h"
+
+#include "core/api.h"
+#include "dialect/globstar.h"
+#include "dialect/terminated.h"
+#include <strmatch/fnmatch_compat.h>
+
+#include <cstring>
+#include <new>
+
+namespace strmatch_detail {
+namespace {
+
+Dialect dialect_of(unsigned flags) {
+    Dialect d;
+    d.icase = (flags & STRMATCH_ICASE) != 0;
+    d.classes = (flags & STRMATCH_CLASSES) != 0;
+    d.escape = (flags & STRMATCH_ESCAPE) != 0;
+    d.globstar = (flags & STRMATCH_GLOBSTAR) != 0;
+    d.pathname = (flags & STRMATCH_PATHNAME) != 0 || d.globstar;
+    d.period = (flags & STRMATCH_PERIOD) != 0;
+    d.leading_dir = (flags & STRMATCH_LEADING_DIR) != 0;
+    return d;
+}
+
+bool dialect_matches(const bracket_byte *s, std::size_t n, const bracket_byte *p, std::size_t m, const Dialect &d) {
+    return d.globstar ? globstar_match(s, n, p, m, d) : dialect_match_flat(s, n, p, m, d);
+}
+
+// The bytes that element e takes, standing at a leading place or not.
+ByteSet taken_by(const Element &e, bool leading, const Dialect &d) {
+    ByteSet taken{};
+    for (unsigned b = 0; b < 256; ++b)
+        if (element_takes(e, static_cast<bracket_byte>(b), leading, d))
+            taken.add(static_cast<bracket_byte>(b));
+    return taken;
+}
+
+// Most subjects fail on their first or their last byte: the bytes that the
+// pattern's first element takes at the start and its last one at the end,
+// where those are not stars, are kept as sets and tested before anything
+// else. The last one's set is a superset (a leading place is not assumed),
+// and a match that may stop before a '/' has no last byte to test.
+void plan_ends(DialectForm &f) {
+    const Dialect &d = f.dialect;
+    const bracket_byte *const end = f.pattern + f.len;
+    if (f.len == 0)
+        return;
+    Element e = read_element(f.pattern, end, d);
+    const bool first_star = e.kind == ElementKind::Star;
+    if (!first_star && !d.globstar) {
+        f.filter_first = true;
+        f.first = taken_by(e, d.period, d);
+    }
+    const bool first_then_stars_may_decide = !first_star && e.kind != ElementKind::Slash && !d.pathname;
+    bool only_stars_after_first = true;
+    std::size_t elements = 1;
+    while (e.next != end) {
+        e = read_element(e.next, end, d);
+        ++elements;
+        only_stars_after_first = only_stars_after_first && e.kind == ElementKind::Star;
+    }
+    f.first_decides = f.filter_first && first_then_stars_may_decide && elements > 1 && only_stars_after_first;
+    // Under GLOBSTAR a closing '/' ends a component, which an empty subject
+    // holds too.
+    if (e.kind != ElementKind::Star && !d.leading_dir && elements > 1 &&
+        !(d.globstar && e.kind == ElementKind::Slash)) {
+        f.filter_last = true;
+        f.last = taken_by(e, false, d);
+    }
+}
+
+// "*x*" (any number of stars on each side) without GLOBSTAR: whether some
+// byte of the subject, or under PATHNAME of its only component, or with
+// LEADING_DIR of its first, is one that x takes. The set is made once here,
+// so that a match is one scan of bit tests, where the flat matcher would
+// read the element again and place it as a piece.
+void plan_search(DialectForm &f) {
+    const Dialect &d = f.dialect;
+    const bracket_byte *p = f.pattern, *const end = f.pattern + f.len;
+    if (d.globstar || p == end || *p != '*')
+        return;
+    while (p != end && *p == '*')
+        ++p;
+    if (p == end)
+        return;
+    const Element e = read_element(p, end, d);
+    if (e.kind == ElementKind::Star || e.kind == ElementKind::Slash || e.next == end || !only_stars(e.next, end))
+        return;
+    f.search_only = true;
+    f.sought = taken_by(e, false, d);
+    f.sought_ranged = f.sought_ranges.assign(f.sought);
+}
+
+bool search_matches(const DialectForm &f, const bracket_byte *s, std::size_t n) {
+    const Dialect &d = f.dialect;
+    if (n == 0 || (d.period && s[0] == '.'))
+        return false;
+    std::size_t to = n;
+    if (d.pathname) {
+        const void *slash = std::memchr(s, '/', n);
+        if (slash != nullptr) {
+            if (!d.leading_dir)
+                return false;
+            to = static_cast<std::size_t>(static_cast<const bracket_byte *>(slash) - s);
+        }
+    }
+    return f.sought_ranged ? f.sought_ranges.any_in(s, to) : f.sought.find_first(s, 0, to) < to;
+}
+
+static_assert(sizeof(DialectForm) <= kDialectFormSize, "the dialect form outgrew its storage");
+
+const bracket_byte *bytes_of(const char *p) {
+    static const bracket_byte kNothing = 0;
+    return p != nullptr ? reinterpret_cast<const bracket_byte *>(p) : &kNothing;
+}
+
+} // namespace
+
+void dialect_compile(void *storage, const char *pattern, std::size_t len, unsigned flags) noexcept {
+    DialectForm *f = new (storage)
+        DialectForm{bytes_of(pattern), len,       dialect_of(flags), false,       false, false, false, false,
+                    ByteSet{},         ByteSet{}, ByteSet{},         ByteRanges{}};
+    plan_ends(*f);
+    plan_search(*f);
+}
+
+int dialect_exec(const DialectForm &f, const char *subject, std::size_t len) noexcept {
+    const bracket_byte *s = bytes_of(subject);
+    if (f.search_only)
+        return search_matches(f, s, len) ? 1 : 0;
+    const int decided = dialect_ends_decide(f, s, len);
+    if (decided >= 0)
+        return decided;
+    return dialect_matches(s, len, f.pattern, f.len, f.dialect) ? 1 : 0;
+}
+
+// Most subjects of a pattern that starts with an ordinary byte differ from
+// it in their first byte: that costs one compare here, before anything is
+// set up. Under PATHNAME a '/' is such a byte too (it matches only '/'),
+// and under PERIOD a literal is matched as ever.
+inline bool differs_at_a_literal_start(const char *pattern, const char *string, int flags) {
+    if (pattern == nullptr || string == nullptr || (flags & STRMATCH_FNM_CASEFOLD) != 0)
+        return false;
+    const char c = pattern[0];
+    return c != 0 && c != '*' && c != '?' && c != '[' && c != '\\' && string[0] != c;
+}
+
+// Where the pattern starts with a plain bracket expression, most subjects
+// are decided by their first byte: one that it does not take fails, and
+// where only stars follow, the rest is decided here too. That costs a read
+// of the expression against one byte, before anything is set up; -1 where
+// the general match decides.
+inline int first_bracket_decides(const char *pattern, const char *string, int flags) {
+    if (pattern == nullptr || string == nullptr || pattern[0] != '[')
+        return -1;
+    const bracket_byte *p = reinterpret_cast<const bracket_byte *>(pattern);
+    const bracket_byte *s = reinterpret_cast<const bracket_byte *>(string);
+    const bracket_byte b = s[0];
+    BracketShape shape;
+    bool handled;
+    const bool taken = plain_bracket_takes<true>(p, nullptr, (flags & STRMATCH_FNM_CASEFOLD) != 0, b, shape, handled);
+    if (!handled)
+        return -1;
+    const bool pathname = (flags & STRMATCH_FNM_PATHNAME) != 0;
+    if (b == 0 || !taken || (pathname && b == '/') || ((flags & STRMATCH_FNM_PERIOD) != 0 && b == '.'))
+        return STRMATCH_FNM_NOMATCH;
+    const bracket_byte *rest = shape.next;
+    if (*rest != '*' && *rest != 0)
+        return -1;
+    const bool stars = *rest == '*';
+    while (*rest == '*')
+        ++rest;
+    if (*rest != 0)
+        return -1;
+    const bool leading_dir = (flags & STRMATCH_FNM_LEADING_DIR) != 0;
+    if (!stars)
+        return s[1] == 0 || (leading_dir && s[1] == '/') ? 0 : STRMATCH_FNM_NOMATCH;
+    // The star takes the rest, under PATHNAME the rest of the component,
+    // which with LEADING_DIR may end at a '/'.
+    if (!pathname || leading_dir)
+        return 0;
+    return std::strchr(string + 1, '/') == nullptr ? 0 : STRMATCH_FNM_NOMATCH;
+}
+
+} // namespace strmatch_detail
+
+using namespace strmatch_detail;
+
+STRMATCH_API int strmatch_fnmatch(const char *pattern, const char *string, int flags) noexcept {
+    constexpr int kKnown = STRMATCH_FNM_PATHNAME | STRMATCH_FNM_NOESCAPE | STRMATCH_FNM_PERIOD |
+                           STRMATCH_FNM_LEADING_DIR | STRMATCH_FNM_CASEFOLD;
+    if ((flags & ~kKnown) != 0)
+        return -1;
+    if (differs_at_a_literal_start(pattern, string, flags))
+        return STRMATCH_FNM_NOMATCH;
+    const int first = first_bracket_decides(pattern, string, flags);
+    if (first >= 0)
+        return first;
+    Dialect d;
+    d.classes = true;
+    d.escape = (flags & STRMATCH_FNM_NOESCAPE) == 0;
+    d.pathname = (flags & STRMATCH_FNM_PATHNAME) != 0;
+    d.period = (flags & STRMATCH_FNM_PERIOD) != 0;
+    d.leading_dir = (flags & STRMATCH_FNM_LEADING_DIR) != 0;
+    d.icase = (flags & STRMATCH_FNM_CASEFOLD) != 0;
+    return terminated_match(bytes_of(string), bytes_of(pattern), d) ? 0 : STRMATCH_FNM_NOMATCH;
+}

@@ -1,0 +1,61 @@
+// The compiled form of a dialect pattern, as strmatch_compile and
+// strmatch_exec reach it: kept inside the plain form's storage in the
+// caller's strmatch_pattern, referring to the caller's pattern bytes.
+#ifndef STRMATCH_DIALECT_DIALECT_H
+#define STRMATCH_DIALECT_DIALECT_H
+
+#include "dialect/byte_ranges.h"
+#include "dialect/elements.h"
+#include <strmatch/match.h>
+
+#include <cstddef>
+
+namespace strmatch_detail {
+
+// The flags that only the dialect matcher knows.
+constexpr unsigned kDialectFlags =
+    STRMATCH_CLASSES | STRMATCH_ESCAPE | STRMATCH_PATHNAME | STRMATCH_PERIOD | STRMATCH_LEADING_DIR | STRMATCH_GLOBSTAR;
+
+// The plain form and the dialect form share the caller's storage: the
+// first word says which one it holds, the dialect form takes the rest.
+constexpr std::size_t kDialectAt = sizeof(void *);
+constexpr std::size_t kDialectFormSize = 256 - kDialectAt;
+
+struct DialectForm {
+    const bracket_byte *pattern;
+    std::size_t len;
+    Dialect dialect;
+    bool filter_first;  // the pattern starts with an element that takes one byte of those in `first`
+    bool filter_last;   // and ends with one that takes one byte of those in `last`
+    bool first_decides; // one element, then stars only: `first` is the whole answer
+    bool search_only;   // "*x*": one element between stars, sought in one scan
+    bool sought_ranged; // and the bytes it takes are `sought_ranges`
+    ByteSet first;
+    ByteSet last;
+    ByteSet sought; // the bytes that the element of "*x*" takes
+    ByteRanges sought_ranges;
+};
+
+// The tests of the subject's first and last bytes, which decide most
+// subjects: inline where strmatch_exec is, so that those cost no call.
+// -1 when they do not decide.
+inline int dialect_ends_decide(const DialectForm &f, const bracket_byte *s, std::size_t len) {
+    if (f.filter_first && (len == 0 || !f.first.has(s[0])))
+        return 0;
+    if (f.first_decides)
+        return 1;
+    if (f.filter_last && (len == 0 || !f.last.has(s[len - 1])))
+        return 0;
+    return -1;
+}
+
+// Writes the form of pattern[0, len) with `flags` (valid, holding some of
+// kDialectFlags) to storage (kDialectFormSize bytes, pointer-aligned).
+void dialect_compile(void *storage, const char *pattern, std::size_t len, unsigned flags) noexcept;
+
+// strmatch_exec on that form, which lives in that storage.
+int dialect_exec(const DialectForm &f, const char *subject, std::size_t len) noexcept;
+
+} // namespace strmatch_detail
+
+#endif

@@ -1,0 +1,272 @@
+// Compiled patterns: the analysis that every call of strnmatch does again
+// (where the head ends, where the tail starts, what shape the pattern has,
+// and the search plan of a single middle segment) done once, kept in the
+// caller's storage and reused by every match.
+#include <strmatch/match.h>
+
+#include "core/api.h"
+#include "dialect/dialect.h"
+#include "plain/algorithm.h"
+#include "plain/kept_middle.h"
+#include "plain/piece.h"
+
+#include <array>
+#include <cstddef>
+#include <new>
+#include <type_traits>
+#include <utility>
+
+namespace strmatch_detail {
+namespace {
+
+enum class Shape : unsigned char {
+    Unusable = 0, // never compiled, or compiled with bad flags
+    Fixed,        // no star: a length check and a compare
+    Anything,     // stars only: matches every subject, reads nothing
+    Ends,         // head*tail: a compare at each end
+    OneSegment,   // head*segment*tail: the ends and one search
+    General,      // more middle segments, each placed in turn
+    Dialect,      // bracket expressions, escapes or path rules: see dialect/dialect.h
+};
+
+struct Compiled;
+
+// A shape's match, chosen when the pattern is compiled.
+using Exec = int (*)(const Compiled &, const byte *, std::size_t);
+
+// The shape comes first: a dialect pattern's form (dialect/dialect.h) takes the
+// storage after the first word instead of these fields, and its shape byte
+// says so.
+struct Compiled {
+    Shape shape;
+    Exec exec;
+    Exec middle; // the middle's match, given the text between head and tail
+    const byte *pattern;
+    std::size_t len;
+    std::size_t head_len; // the elements before the first star
+    std::size_t tail_len; // the elements after the last star
+    std::size_t ends_len; // head_len + tail_len: the shortest subject that may match
+    PieceWords head;
+    PieceWords tail;
+    SegmentPlan segment; // the plan of the only middle segment
+    KeptMiddle kept;
+    bool icase;
+    bool head_literal; // a head or tail longer than a word piece holds no '?'
+    bool tail_literal;
+};
+
+static_assert(sizeof(Compiled) <= sizeof(strmatch_pattern::private_), "the compiled form outgrew its storage");
+static_assert(alignof(Compiled) <= alignof(strmatch_pattern), "the compiled form needs a stricter alignment");
+
+static_assert(offsetof(Compiled, shape) == 0 && sizeof(Shape) <= kDialectAt,
+              "the shape must stay outside the dialect form");
+static_assert(kDialectAt + kDialectFormSize <= sizeof(strmatch_pattern::private_), "no room for the dialect form");
+static_assert(kDialectAt % alignof(void *) == 0, "the dialect form needs a pointer's alignment");
+
+// A piece of the pattern, p[0, len), against the subject's run x[0, len).
+template <class Fold, PieceClass K>
+inline bool piece_ok(const PieceWords &words, const byte *x, const byte *p, std::size_t len, bool literal) {
+    if (K == PieceClass::Skip)
+        return true;
+    if (K == PieceClass::Long)
+        return literal ? literal_matches<Fold>(x, p, len) : run_matches<Fold>(x, p, len);
+    return piece_matches<Fold, K>(words, x, len);
+}
+
+template <class Fold, PieceClass H, PieceClass T> inline bool ends_ok(const Compiled &c, const byte *s, std::size_t n) {
+    return n >= c.ends_len && piece_ok<Fold, H>(c.head, s, c.pattern, c.head_len, c.head_literal) &&
+           piece_ok<Fold, T>(c.tail, s + n - c.tail_len, c.pattern + c.len - c.tail_len, c.tail_len, c.tail_literal);
+}
+
+int match_nothing(const Compiled &, const byte *, std::size_t) { return 0; }
+
+int match_anything(const Compiled &, const byte *, std::size_t) { return 1; }
+
+// Every shape with pieces has one function per way of reading its head and
+// its tail, so that each does only its own test and the common ones are
+// leaves.
+template <class Fold, PieceClass H> int match_fixed(const Compiled &c, const byte *s, std::size_t n) {
+    return n == c.len && piece_ok<Fold, H>(c.head, s, c.pattern, n, c.head_literal) ? 1 : 0;
+}
+
+template <class Fold, PieceClass H, PieceClass T> int match_ends(const Compiled &c, const byte *s, std::size_t n) {
+    return ends_ok<Fold, H, T>(c, s, n) ? 1 : 0;
+}
+
+// The middle segments in the subject's text between head and tail, when
+// they are not kept or the text is too long for position masks.
+template <class Fold> STRMATCH_NOINLINE int search_middle(const Compiled &c, const byte *text, std::size_t n) {
+    const byte *tail = c.pattern + c.len - c.tail_len;
+    const byte *segment = skip_stars(c.pattern + c.head_len, tail);
+    if (c.shape == Shape::OneSegment)
+        return find_planned<Fold>(text, n, segment, c.segment) != npos ? 1 : 0;
+    return place_segments<Fold>(text, n, segment, tail) ? 1 : 0;
+}
+
+// The kept middle in a short text, by position masks; a longer one is
+// searched. A pattern with neither head nor tail has this as its exec.
+// Blocks is the fold of the text's blocks: Fold, or LetterFold when every
+// byte of the middle is a letter.
+template <class Fold, class Blocks, KeptKind Kind, std::size_t Bytes>
+int place_kept(const Compiled &c, const byte *text, std::size_t n) {
+    if (n > kShortText)
+        return search_middle<Fold>(c, text, n);
+    return kept_fits<Blocks, Kind, Bytes>(c.kept, text, n) ? 1 : 0;
+}
+
+template <class Fold, PieceClass H, PieceClass T> int match_middle(const Compiled &c, const byte *s, std::size_t n) {
+    if (!ends_ok<Fold, H, T>(c, s, n))
+        return 0;
+    return c.middle(c, s + c.head_len, n - c.ends_len);
+}
+
+template <class Fold, class Blocks, KeptKind Kind, std::size_t... B>
+constexpr std::array<Exec, sizeof...(B)> kept_execs(std::index_sequence<B...>) {
+    return {{&place_kept<Fold, Blocks, Kind, B>...}};
+}
+
+template <class Fold, class Blocks> Exec choose_kept(const KeptMiddle &kept) {
+    constexpr auto tests = std::make_index_sequence<kKeptBytes + 1>();
+    static constexpr auto segment = kept_execs<Fold, Blocks, KeptKind::Segment>(tests);
+    static constexpr auto chain = kept_execs<Fold, Blocks, KeptKind::Chain>(tests);
+    static constexpr auto segments = kept_execs<Fold, Blocks, KeptKind::Segments>(tests);
+    switch (kept.kind) {
+    case KeptKind::None:
+        break;
+    case KeptKind::Segment:
+        return segment[kept.bytes];
+    case KeptKind::Chain:
+        return chain[kept.bytes];
+    case KeptKind::Segments:
+        return segments[kept.bytes];
+    }
+    return search_middle<Fold>;
+}
+
+// The match of the middle: by position masks on short texts where it is
+// kept, with only as many byte tests as it has different bytes.
+template <class Fold> Exec choose_middle(const KeptMiddle &kept) {
+    using Letters = std::conditional_t<Fold::kFolds, LetterFold, Fold>;
+    if (kept.kind == KeptKind::None) // the rest of the kept form is not written
+        return search_middle<Fold>;
+    return Fold::kFolds && kept.only_letters ? choose_kept<Fold, Letters>(kept) : choose_kept<Fold, Fold>(kept);
+}
+
+constexpr PieceClass class_at(std::size_t i) { return static_cast<PieceClass>(i); }
+
+template <class Fold, std::size_t... I>
+constexpr std::array<Exec, sizeof...(I)> fixed_execs(std::index_sequence<I...>) {
+    return {{&match_fixed<Fold, class_at(I)>...}};
+}
+
+template <class Fold, std::size_t... I> constexpr std::array<Exec, sizeof...(I)> ends_execs(std::index_sequence<I...>) {
+    return {{&match_ends<Fold, class_at(I / kPieceClasses), class_at(I % kPieceClasses)>...}};
+}
+
+template <class Fold, std::size_t... I>
+constexpr std::array<Exec, sizeof...(I)> middle_execs(std::index_sequence<I...>) {
+    return {{&match_middle<Fold, class_at(I / kPieceClasses), class_at(I % kPieceClasses)>...}};
+}
+
+// The function that matches the shape, with the head and tail read as their
+// classes say.
+template <class Fold> Exec choose_exec(Shape shape, PieceClass head, PieceClass tail) {
+    static constexpr auto fixed = fixed_execs<Fold>(std::make_index_sequence<kPieceClasses>());
+    static constexpr auto ends = ends_execs<Fold>(std::make_index_sequence<kPieceClasses * kPieceClasses>());
+    static constexpr auto middle = middle_execs<Fold>(std::make_index_sequence<kPieceClasses * kPieceClasses>());
+    const std::size_t pair = static_cast<std::size_t>(head) * kPieceClasses + static_cast<std::size_t>(tail);
+    switch (shape) {
+    case Shape::Unusable:
+    case Shape::Dialect: // set by strmatch_compile itself
+        break;
+    case Shape::Anything:
+        return match_anything;
+    case Shape::Fixed:
+        return fixed[static_cast<std::size_t>(head)];
+    case Shape::Ends:
+        return ends[pair];
+    case Shape::OneSegment:
+    case Shape::General:
+        return middle[pair];
+    }
+    return match_nothing;
+}
+
+bool holds_wildcard(const byte *p, std::size_t len) { return std::memchr(p, '?', len) != nullptr; }
+
+template <class Fold> void analyse(Compiled &c) {
+    const byte *p = c.pattern;
+    const void *star = std::memchr(p, '*', c.len);
+    c.head_len = star != nullptr ? static_cast<std::size_t>(static_cast<const byte *>(star) - p) : c.len;
+    const std::size_t tail_start = star != nullptr ? last_star(p, c.len) + 1 : c.len;
+    c.tail_len = c.len - tail_start;
+    c.ends_len = c.head_len + c.tail_len;
+    const PieceClass head = piece_class(p, c.head_len);
+    const PieceClass tail = piece_class(p + tail_start, c.tail_len);
+    make_piece_words<Fold>(p, c.head_len, head, c.head);
+    make_piece_words<Fold>(p + tail_start, c.tail_len, tail, c.tail);
+    // Only a piece too long for words is read from the pattern itself.
+    c.head_literal = head == PieceClass::Long && !holds_wildcard(p, c.head_len);
+    c.tail_literal = tail == PieceClass::Long && !holds_wildcard(p + tail_start, c.tail_len);
+    c.kept.kind = KeptKind::None;
+    if (star == nullptr) {
+        c.shape = Shape::Fixed;
+    } else {
+        const byte *tail_at = p + tail_start;
+        const byte *segment = skip_stars(p + c.head_len, tail_at);
+        if (segment == tail_at) {
+            c.shape = c.ends_len == 0 ? Shape::Anything : Shape::Ends;
+        } else {
+            const std::size_t len = segment_length(segment, tail_at);
+            c.shape = skip_stars(segment + len, tail_at) == tail_at ? Shape::OneSegment : Shape::General;
+            if (c.shape == Shape::OneSegment)
+                c.segment = plan_segment<Fold>(segment, len);
+            keep_middle<Fold>(segment, tail_at, c.kept);
+            c.middle = choose_middle<Fold>(c.kept);
+        }
+    }
+    // Without head or tail, the middle's match is the whole match.
+    const bool searches = c.shape == Shape::OneSegment || c.shape == Shape::General;
+    c.exec = searches && c.ends_len == 0 ? c.middle : choose_exec<Fold>(c.shape, head, tail);
+}
+
+} // namespace
+} // namespace strmatch_detail
+
+using namespace strmatch_detail;
+
+STRMATCH_API int strmatch_compile(strmatch_pattern *compiled, const char *pattern, std::size_t len,
+                                  unsigned flags) noexcept {
+    // Every field is set below or by analyse; clearing all 256 bytes first
+    // would cost more than the rest of a short pattern's analysis.
+    Compiled *c = new (compiled->private_.bytes) Compiled;
+    c->exec = match_nothing;
+    c->shape = Shape::Unusable;
+    if ((flags & ~(STRMATCH_ICASE | kDialectFlags)) != 0)
+        return -1; // left Unusable
+    if ((flags & kDialectFlags) != 0) {
+        c->shape = Shape::Dialect;
+        dialect_compile(compiled->private_.bytes + kDialectAt, pattern, len, flags);
+        return 0;
+    }
+    c->pattern = sized_bytes(pattern);
+    c->len = len;
+    c->icase = (flags & STRMATCH_ICASE) != 0;
+    if (c->icase)
+        analyse<AsciiFold>(*c);
+    else
+        analyse<ExactFold>(*c);
+    return 0;
+}
+
+STRMATCH_API int strmatch_exec(const strmatch_pattern *compiled, const char *subject, std::size_t len) noexcept {
+    if (static_cast<Shape>(compiled->private_.bytes[0]) == Shape::Dialect) {
+        const DialectForm &f =
+            *std::launder(reinterpret_cast<const DialectForm *>(compiled->private_.bytes + kDialectAt));
+        const int decided = f.search_only ? -1 : dialect_ends_decide(f, sized_bytes(subject), len);
+        return decided >= 0 ? decided : dialect_exec(f, subject, len);
+    }
+    const Compiled &c = *std::launder(reinterpret_cast<const Compiled *>(compiled->private_.bytes));
+    // Storage never compiled, if zeroed, matches nothing too.
+    return c.exec != nullptr ? c.exec(c, sized_bytes(subject), len) : 0;
+}

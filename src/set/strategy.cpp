@@ -1,0 +1,78 @@
+// Choosing a pattern's strategy: the literal runs of the pattern (the head
+// before its first wildcard, the tail after its last, and the runs between)
+// are what a subject must contain to match, at its start, at its end and
+// anywhere. Anchored runs are tested with one walk from an end of the
+// subject and rule out more subjects per byte than a run that may be
+// anywhere, so they weigh double.
+#include "set/strategy.h"
+
+namespace strmatch_detail {
+namespace {
+
+bool is_wildcard(byte c) { return c == '*' || c == '?'; }
+
+std::size_t run_end(const byte *p, std::size_t from, std::size_t n) {
+    while (from < n && !is_wildcard(p[from]))
+        ++from;
+    return from;
+}
+
+// "*.ext" (any number of leading stars), with an extension free of dots and
+// wildcards: the subject matches exactly when its last dot is followed by
+// that extension.
+bool is_extension(const byte *p, std::size_t n, std::size_t stars) {
+    if (stars == 0 || stars == n || p[stars] != '.')
+        return false;
+    for (std::size_t i = stars + 1; i < n; ++i)
+        if (is_wildcard(p[i]) || p[i] == '.')
+            return false;
+    return true;
+}
+
+std::size_t capped(std::size_t len) { return len < kLongestKey ? len : kLongestKey; }
+
+} // namespace
+
+Plan plan_pattern(const byte *p, std::size_t n) {
+    const std::size_t head = run_end(p, 0, n);
+    if (head == n)
+        return {Strategy::Literal, 0, n};
+    std::size_t stars = 0;
+    while (stars < n && p[stars] == '*')
+        ++stars;
+    if (is_extension(p, n, stars))
+        return {Strategy::Extension, stars + 1, n - stars - 1};
+
+    std::size_t tail = n;
+    while (!is_wildcard(p[tail - 1]))
+        --tail;
+    bool has_star = false;
+    std::size_t word_at = 0;
+    std::size_t word_len = 0;
+    for (std::size_t i = head; i < tail;) {
+        if (is_wildcard(p[i])) {
+            has_star = has_star || p[i] == '*';
+            ++i;
+            continue;
+        }
+        const std::size_t end = run_end(p, i, n);
+        if (end - i > word_len) {
+            word_at = i;
+            word_len = end - i;
+        }
+        i = end;
+    }
+
+    const std::size_t head_score = 2 * capped(head);
+    const std::size_t tail_score = 2 * capped(n - tail);
+    const std::size_t word_score = word_len >= kShortestWord ? capped(word_len) : 0;
+    if (head_score != 0 && head_score >= tail_score && head_score >= word_score)
+        return {Strategy::Prefix, 0, capped(head)};
+    if (tail_score != 0 && tail_score >= word_score)
+        return {Strategy::Suffix, n - capped(n - tail), capped(n - tail)};
+    if (word_score != 0)
+        return {Strategy::Word, word_at, capped(word_len)};
+    return {has_star ? Strategy::General : Strategy::Length, 0, 0};
+}
+
+} // namespace strmatch_detail

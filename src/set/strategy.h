@@ -1,0 +1,43 @@
+// How the pattern set finds the patterns worth testing against a subject:
+// each pattern is filed under one strategy, chosen from its text at build
+// time, whose lookup hands it out for every subject it can match (and for as
+// few others as the strategy can tell). The strategies only pick candidates;
+// every candidate is still matched with strmatch_exec.
+#ifndef STRMATCH_SET_STRATEGY_H
+#define STRMATCH_SET_STRATEGY_H
+
+#include "core/blocks.h"
+
+namespace strmatch_detail {
+
+enum class Strategy : unsigned char {
+    Literal,   // no wildcard: the subject equals the pattern (hash)
+    Extension, // stars, '.', then `key` without '.' or wildcards: the subject's extension is `key` (hash)
+    Prefix,    // the subject starts with `key`, the literal head (trie)
+    Suffix,    // the subject ends with `key`, the literal tail (trie, walked backwards)
+    Word,      // the subject holds `key`, a literal run between wildcards (automaton)
+    Length,    // no star: the subject is exactly as long as the pattern
+    General,   // nothing cheaper tells: tested on every subject
+};
+
+struct Plan {
+    Strategy strategy;
+    std::size_t key_at; // key bytes within the pattern
+    std::size_t key_len;
+};
+
+// Keys of the tries and the automaton are at most this long: a part of a
+// literal that the subject must hold is itself a literal it must hold, and
+// longer keys would only grow the structures.
+constexpr std::size_t kLongestKey = 32;
+
+// Words shorter than this occur in too many subjects to be worth a lookup.
+constexpr std::size_t kShortestWord = 2;
+
+// The strategy of p[0, n), a pattern of '*' and '?' over literal bytes (the
+// set files patterns of any other dialect as General itself).
+Plan plan_pattern(const byte *p, std::size_t n);
+
+} // namespace strmatch_detail
+
+#endif
