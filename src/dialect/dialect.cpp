@@ -4,6 +4,7 @@
 
 #include "core/api.h"
 #include "dialect/globstar.h"
+#include "dialect/plain_pieces.h"
 #include "dialect/terminated.h"
 #include <strmatch/fnmatch_compat.h>
 
@@ -12,18 +13,6 @@
 
 namespace strmatch_detail {
 namespace {
-
-Dialect dialect_of(unsigned flags) {
-    Dialect d;
-    d.icase = (flags & STRMATCH_ICASE) != 0;
-    d.classes = (flags & STRMATCH_CLASSES) != 0;
-    d.escape = (flags & STRMATCH_ESCAPE) != 0;
-    d.globstar = (flags & STRMATCH_GLOBSTAR) != 0;
-    d.pathname = (flags & STRMATCH_PATHNAME) != 0 || d.globstar;
-    d.period = (flags & STRMATCH_PERIOD) != 0;
-    d.leading_dir = (flags & STRMATCH_LEADING_DIR) != 0;
-    return d;
-}
 
 bool dialect_matches(const bracket_byte *s, std::size_t n, const bracket_byte *p, std::size_t m, const Dialect &d) {
     return d.globstar ? globstar_match(s, n, p, m, d) : dialect_match_flat(s, n, p, m, d);
@@ -206,5 +195,8 @@ STRMATCH_API int strmatch_fnmatch(const char *pattern, const char *string, int f
     d.period = (flags & STRMATCH_FNM_PERIOD) != 0;
     d.leading_dir = (flags & STRMATCH_FNM_LEADING_DIR) != 0;
     d.icase = (flags & STRMATCH_FNM_CASEFOLD) != 0;
+    const int plain = fnmatch_plain_pieces(bytes_of(pattern), bytes_of(string), d);
+    if (plain >= 0)
+        return plain == 1 ? 0 : STRMATCH_FNM_NOMATCH;
     return terminated_match(bytes_of(string), bytes_of(pattern), d) ? 0 : STRMATCH_FNM_NOMATCH;
 }

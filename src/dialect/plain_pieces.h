@@ -1,0 +1,209 @@
+// Dialect patterns that hold no dialect element: no bracket expression under
+// CLASSES, no backslash under ESCAPE, no GLOBSTAR, and LEADING_DIR only with
+// PATHNAME. Their literals, '?' and '*' mean what they mean to the plain
+// matcher, but for two rules a wildcard may meet:
+//
+// - PATHNAME: '/' is matched by a literal '/' only. The pattern's '/'s and
+//   the subject's then cut both into components, which pair up one to one
+//   (with LEADING_DIR the subject may have more after the last pair), and
+//   within a component no '/' is left for a wildcard to meet: each pair is
+//   a plain match.
+// - PERIOD: a '.' at a leading place (the subject's start, and under
+//   PATHNAME a component's start) is matched by a literal '.' only. A
+//   wildcard that stands at such a place fails on it, a star even where it
+//   would take nothing (glibc's rule); a literal there is compared as ever.
+//   So one test of the first byte of each component decides that rule.
+//
+// That is the whole of the difference, so the plain matcher's code runs such
+// patterns (the compiled form in plain/compiled.cpp, strmatch_fnmatch in
+// dialect.cpp) at its own speed, the '/'s found a block at a time (core/first_byte.h).
+#ifndef STRMATCH_DIALECT_PLAIN_PIECES_H
+#define STRMATCH_DIALECT_PLAIN_PIECES_H
+
+#include "core/blocks.h"
+#include "core/first_byte.h"
+#include "dialect/elements.h"
+#include <strmatch/match.h>
+
+#include <cstring>
+
+namespace strmatch_detail {
+
+struct PlainPieces {
+    bool plain = false;             // the pattern holds no dialect element
+    std::size_t last_component = 0; // where its last component starts: after its last '/' under PATHNAME, else 0
+};
+
+// Whether the byte c at p[i] keeps the pattern one of plain pieces, noting
+// a '/' in `found`.
+inline bool plain_byte(bracket_byte c, std::size_t i, const Dialect &d, PlainPieces &found) {
+    if (c > '\\') // most bytes: one test
+        return true;
+    if ((c == '[' && d.classes) || (c == '\\' && d.escape))
+        return false;
+    if (c == '/' && d.pathname)
+        found.last_component = i + 1;
+    return true;
+}
+
+inline bool may_be_plain(const Dialect &d) { return !d.globstar && (!d.leading_dir || d.pathname); }
+
+// One walk of p[0, m).
+inline PlainPieces plain_pieces(const bracket_byte *p, std::size_t m, const Dialect &d) {
+    PlainPieces found;
+    if (!may_be_plain(d))
+        return found;
+    for (std::size_t i = 0; i < m; ++i)
+        if (!plain_byte(p[i], i, d, found))
+            return found;
+    found.plain = true;
+    return found;
+}
+
+// The same walk of a NUL-terminated pattern, which measures it on the way
+// into m (where it is plain).
+inline PlainPieces terminated_plain_pieces(const bracket_byte *p, const Dialect &d, std::size_t &m) {
+    PlainPieces found;
+    if (!may_be_plain(d))
+        return found;
+    std::size_t i = 0;
+    for (; p[i] != 0; ++i)
+        if (!plain_byte(p[i], i, d, found))
+            return found;
+    m = i;
+    found.plain = true;
+    return found;
+}
+
+inline bool is_wildcard(bracket_byte c) { return c == '*' || c == '?'; }
+
+// Whether a component of the pattern, p[0, m), fails on the subject's
+// component s[0, n) by PERIOD's rule alone.
+inline bool fails_leading_period(const bracket_byte *p, std::size_t m, const bracket_byte *s, std::size_t n) {
+    return m > 0 && n > 0 && s[0] == '.' && is_wildcard(p[0]);
+}
+
+inline std::size_t component_length(const bracket_byte *s, std::size_t n) { return first_byte(s, n, '/'); }
+
+// A component that takes any other (an empty one takes only an empty one).
+inline bool stars_only(const bracket_byte *p, std::size_t m) {
+    std::size_t i = 0;
+    while (i < m && p[i] == '*')
+        ++i;
+    return m > 0 && i == m;
+}
+
+// The pattern's components before its last, p[0, m) (m > 0, p[m - 1] is
+// '/'), against the subject's first ones, each pair by plain_match(s, n, p,
+// m) (a component of stars only takes any): where the rest of the subject
+// starts (after the '/' that ends the last of them), or npos where a pair
+// fails or the subject has too few components.
+template <class PlainMatch>
+std::size_t front_components(const bracket_byte *s, std::size_t n, const bracket_byte *p, std::size_t m, bool period,
+                             PlainMatch plain_match) {
+    std::size_t at = 0;
+    while (m > 0) {
+        const std::size_t pattern_len = component_length(p, m);
+        const std::size_t subject_len = component_length(s + at, n - at);
+        if (subject_len == n - at)
+            return npos; // no '/' ends this component
+        if (period && fails_leading_period(p, pattern_len, s + at, subject_len))
+            return npos;
+        if (!stars_only(p, pattern_len) && !plain_match(s + at, subject_len, p, pattern_len))
+            return npos;
+        at += subject_len + 1;
+        p += pattern_len + 1;
+        m -= pattern_len + 1;
+    }
+    return at;
+}
+
+// The rules of a pattern of plain pieces p[0, m) under the dialect d, each
+// a whole match of s[0, n): plain_match(s, n, p, m) decides a plain piece,
+// last_match(s, n) the pattern's last component, p[last_component, m) (all
+// of it without PATHNAME), which the compiled form has compiled.
+
+// Without PATHNAME: PERIOD's rule at the subject's start.
+template <class LastMatch>
+bool leading_period_match(const bracket_byte *s, std::size_t n, const bracket_byte *p, std::size_t m,
+                          LastMatch last_match) {
+    return !fails_leading_period(p, m, s, n) && last_match(s, n);
+}
+
+// PATHNAME, no '/' in the pattern, no LEADING_DIR: one component, no '/' in
+// the subject. The pattern's end is tried first: it decides most subjects.
+template <class LastMatch>
+bool one_component_match(const bracket_byte *s, std::size_t n, const bracket_byte *p, std::size_t m, bool period,
+                         LastMatch last_match) {
+    return !(period && fails_leading_period(p, m, s, n)) && last_match(s, n) && component_length(s, n) == n;
+}
+
+// PATHNAME with '/'s in the pattern, or with LEADING_DIR. Without
+// LEADING_DIR the subject's last component pairs with the pattern's last,
+// and is tried first.
+template <class PlainMatch, class LastMatch>
+bool components_match(const bracket_byte *s, std::size_t n, const bracket_byte *p, std::size_t m,
+                      std::size_t last_component, const Dialect &d, PlainMatch plain_match, LastMatch last_match) {
+    const bracket_byte *last = p + last_component;
+    const std::size_t last_len = m - last_component;
+    if (!d.leading_dir) {
+        const std::size_t slash = last_component == 0 ? npos : last_byte(s, n, '/');
+        if (last_component != 0 && slash == npos)
+            return false;
+        const std::size_t rest = slash + 1; // 0 where the pattern has one component
+        if ((d.period && fails_leading_period(last, last_len, s + rest, n - rest)) || !last_match(s + rest, n - rest))
+            return false;
+        return last_component == 0 ? component_length(s, n) == n
+                                   : front_components(s, rest, p, last_component, d.period, plain_match) == rest;
+    }
+    std::size_t at = 0;
+    if (last_component != 0) {
+        at = front_components(s, n, p, last_component, d.period, plain_match);
+        if (at == npos)
+            return false;
+    }
+    const std::size_t len = component_length(s + at, n - at);
+    return !(d.period && fails_leading_period(last, last_len, s + at, len)) && last_match(s + at, len);
+}
+
+// Any pattern of plain pieces, by the rule its dialect takes.
+template <class PlainMatch, class LastMatch>
+bool plain_pieces_match(const bracket_byte *s, std::size_t n, const bracket_byte *p, std::size_t m,
+                        const PlainPieces &pieces, const Dialect &d, PlainMatch plain_match, LastMatch last_match) {
+    if (!d.pathname)
+        return d.period ? leading_period_match(s, n, p, m, last_match) : last_match(s, n);
+    return components_match(s, n, p, m, pieces.last_component, d, plain_match, last_match);
+}
+
+// strmatch_fnmatch's share: the answer (0 or 1) for a pattern of plain
+// pieces under the dialect d, or -1 for one with a dialect element. The
+// plain matcher's entry points decide the pieces.
+inline int fnmatch_plain_pieces(const bracket_byte *p, const bracket_byte *s, const Dialect &d) {
+    const char *pattern = reinterpret_cast<const char *>(p);
+    const char *string = reinterpret_cast<const char *>(s);
+    std::size_t m = 0;
+    const PlainPieces pieces = terminated_plain_pieces(p, d, m);
+    if (!pieces.plain)
+        return -1;
+    const bool period_first = d.period && is_wildcard(p[0]) && s[0] == '.';
+    if (!d.pathname)
+        return !period_first && (d.icase ? strmatchi(string, pattern) : strmatch(string, pattern)) ? 1 : 0;
+    if (!d.leading_dir && pieces.last_component == 0) // a path fails at its first '/', unmeasured
+        return !period_first && std::strchr(string, '/') == nullptr &&
+                       (d.icase ? strmatchi(string, pattern) : strmatch(string, pattern))
+                   ? 1
+                   : 0;
+    const auto plain_match = [&d](const bracket_byte *x, std::size_t xn, const bracket_byte *q, std::size_t qn) {
+        const char *subject = reinterpret_cast<const char *>(x);
+        const char *piece = reinterpret_cast<const char *>(q);
+        return (d.icase ? strnmatchi(subject, xn, piece, qn) : strnmatch(subject, xn, piece, qn)) != 0;
+    };
+    const bracket_byte *last = p + pieces.last_component;
+    const std::size_t last_len = m - pieces.last_component;
+    const auto last_match = [&](const bracket_byte *x, std::size_t xn) { return plain_match(x, xn, last, last_len); };
+    return plain_pieces_match(s, std::strlen(string), p, m, pieces, d, plain_match, last_match) ? 1 : 0;
+}
+
+} // namespace strmatch_detail
+
+#endif
