@@ -12,7 +12,7 @@
 namespace strmatch_detail {
 
 // The first i < n with s[i] == c, or n.
-inline std::size_t first_byte(const byte *s, std::size_t n, byte c) {
+STRMATCH_INLINE std::size_t first_byte(const byte *s, std::size_t n, byte c) {
     if (n >= kPlaces) {
         for (std::size_t i = 0;; i += kPlaces) {
             const std::size_t at = i + kPlaces <= n ? i : n - kPlaces;
@@ -37,7 +37,7 @@ inline std::size_t first_byte(const byte *s, std::size_t n, byte c) {
 }
 
 // The last i < n with s[i] == c, or npos: the same blocks from the end.
-inline std::size_t last_byte(const byte *s, std::size_t n, byte c) {
+STRMATCH_INLINE std::size_t last_byte(const byte *s, std::size_t n, byte c) {
     if (n >= kPlaces) {
         for (std::size_t end = n;; end -= kPlaces) {
             const std::size_t at = end >= kPlaces ? end - kPlaces : 0;

@@ -83,7 +83,7 @@ inline bool fails_leading_period(const bracket_byte *p, std::size_t m, const bra
     return m > 0 && n > 0 && s[0] == '.' && is_wildcard(p[0]);
 }
 
-inline std::size_t component_length(const bracket_byte *s, std::size_t n) { return first_byte(s, n, '/'); }
+STRMATCH_INLINE std::size_t component_length(const bracket_byte *s, std::size_t n) { return first_byte(s, n, '/'); }
 
 // A component that takes any other (an empty one takes only an empty one).
 inline bool stars_only(const bracket_byte *p, std::size_t m) {
