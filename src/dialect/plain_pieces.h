@@ -22,6 +22,7 @@
 
 #include "core/blocks.h"
 #include "core/first_byte.h"
+#include "core/fold.h"
 #include "dialect/elements.h"
 #include <strmatch/match.h>
 
@@ -85,6 +86,15 @@ inline bool fails_leading_period(const bracket_byte *p, std::size_t m, const bra
 
 STRMATCH_INLINE std::size_t component_length(const bracket_byte *s, std::size_t n) { return first_byte(s, n, '/'); }
 
+// Whether the pattern starts with a literal byte that the subject does not.
+inline bool differs_at_start(const bracket_byte *p, std::size_t m, const bracket_byte *s, std::size_t n, bool icase) {
+    if (m == 0 || is_wildcard(p[0]))
+        return false;
+    if (n == 0)
+        return true;
+    return icase ? !AsciiFold::same(s[0], p[0]) : s[0] != p[0];
+}
+
 // A component that takes any other (an empty one takes only an empty one).
 inline bool stars_only(const bracket_byte *p, std::size_t m) {
     std::size_t i = 0;
@@ -99,8 +109,8 @@ inline bool stars_only(const bracket_byte *p, std::size_t m) {
 // starts (after the '/' that ends the last of them), or npos where a pair
 // fails or the subject has too few components.
 template <class PlainMatch>
-std::size_t front_components(const bracket_byte *s, std::size_t n, const bracket_byte *p, std::size_t m, bool period,
-                             PlainMatch plain_match) {
+STRMATCH_INLINE std::size_t front_components(const bracket_byte *s, std::size_t n, const bracket_byte *p, std::size_t m,
+                                             bool period, PlainMatch plain_match) {
     std::size_t at = 0;
     while (m > 0) {
         const std::size_t pattern_len = component_length(p, m);
@@ -138,12 +148,14 @@ bool one_component_match(const bracket_byte *s, std::size_t n, const bracket_byt
     return !(period && fails_leading_period(p, m, s, n)) && last_match(s, n) && component_length(s, n) == n;
 }
 
-// PATHNAME with '/'s in the pattern, or with LEADING_DIR. Without
-// LEADING_DIR the subject's last component pairs with the pattern's last,
-// and is tried first.
+// PATHNAME with '/'s in the pattern, or with LEADING_DIR, once the quick
+// tests below have passed: out of line, so that the subjects they rule out
+// pay for no stack frame. Without LEADING_DIR the subject's last component
+// pairs with the pattern's last, and is tried first.
 template <class PlainMatch, class LastMatch>
-bool components_match(const bracket_byte *s, std::size_t n, const bracket_byte *p, std::size_t m,
-                      std::size_t last_component, const Dialect &d, PlainMatch plain_match, LastMatch last_match) {
+STRMATCH_NOINLINE bool placed_components_match(const bracket_byte *s, std::size_t n, const bracket_byte *p,
+                                               std::size_t m, std::size_t last_component, const Dialect &d,
+                                               PlainMatch plain_match, LastMatch last_match) {
     const bracket_byte *last = p + last_component;
     const std::size_t last_len = m - last_component;
     if (!d.leading_dir) {
@@ -164,6 +176,23 @@ bool components_match(const bracket_byte *s, std::size_t n, const bracket_byte *
     }
     const std::size_t len = component_length(s + at, n - at);
     return !(d.period && fails_leading_period(last, last_len, s + at, len)) && last_match(s + at, len);
+}
+
+// The same, with two quick tests first: the pattern's first byte where it
+// is a literal (most subjects of "src/*/*.c"), and without LEADING_DIR a
+// last component that starts with a star on the whole subject (most
+// subjects of "*/*.py"): such a component, which its star leaves free to
+// take more, matches the whole subject if it matches the subject's last
+// component, and the test needs no '/' found first.
+template <class PlainMatch, class LastMatch>
+STRMATCH_INLINE bool components_match(const bracket_byte *s, std::size_t n, const bracket_byte *p, std::size_t m,
+                                      std::size_t last_component, const Dialect &d, PlainMatch plain_match,
+                                      LastMatch last_match) {
+    if (differs_at_start(p, m, s, n, d.icase))
+        return false;
+    if (!d.leading_dir && last_component != 0 && last_component < m && p[last_component] == '*' && !last_match(s, n))
+        return false;
+    return placed_components_match(s, n, p, m, last_component, d, plain_match, last_match);
 }
 
 // Any pattern of plain pieces, by the rule its dialect takes.
