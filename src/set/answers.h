@@ -8,10 +8,13 @@
 #include "set/filed.h"
 
 namespace strmatch_detail {
+// Only match_set.cpp includes this: internal linkage lets the compiler
+// inline each piece into its one caller, as in one file.
+namespace {
 
 constexpr std::uint32_t kNoMatch = 0xffffffffu;
 
-inline bool candidate_matches(const Built &b, std::uint32_t id, const char *s, std::size_t n) {
+bool candidate_matches(const Built &b, std::uint32_t id, const char *s, std::size_t n) {
     return strmatch_exec(&b.compiled[id], s, n) == 1;
 }
 
@@ -109,8 +112,9 @@ struct All {
     }
 };
 
-inline int as_index(std::uint32_t id) { return id == kNoMatch ? -1 : static_cast<int>(id); }
+int as_index(std::uint32_t id) { return id == kNoMatch ? -1 : static_cast<int>(id); }
 
+} // namespace
 } // namespace strmatch_detail
 
 #endif

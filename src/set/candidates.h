@@ -11,6 +11,9 @@
 #include "set/filed.h"
 
 namespace strmatch_detail {
+// Only match_set.cpp includes this: internal linkage lets the compiler
+// inline each piece into its one caller, as in one file.
+namespace {
 
 // The subject's extension: the bytes after its last dot, if it has one.
 // "*.ext" with a dot-free ext matches exactly the subjects that end in
@@ -90,6 +93,7 @@ template <class Visitor> void candidates(const Built &b, const char *subject, st
         v.range(b.general.data(), IdRange{0, general});
 }
 
+} // namespace
 } // namespace strmatch_detail
 
 #endif
