@@ -18,7 +18,7 @@
 #include <stdio.h>
 
 #ifdef WITHOUT_NAMES
-#if defined(fnmatch) || defined(FNM_PATHNAME) || defined(FNM_FILE_NAME) || defined(FNM_NOESCAPE) ||                   \
+#if defined(fnmatch) || defined(FNM_PATHNAME) || defined(FNM_FILE_NAME) || defined(FNM_NOESCAPE) ||                    \
     defined(FNM_PERIOD) || defined(FNM_LEADING_DIR) || defined(FNM_CASEFOLD) || defined(FNM_NOMATCH)
 #error "fnmatch_compat.h defined an fnmatch name without STRMATCH_PROVIDE_FNMATCH"
 #endif
