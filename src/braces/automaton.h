@@ -47,19 +47,18 @@ constexpr unsigned kTwoStars = 8;  // two stars: a globstar if a '/' or the end 
 // and whether it takes the subject byte.
 struct SweptElement {
     ElementKind kind;
-    const bracket_byte *next;
+    const byte *next;
     bool takes;
 };
 
-inline bool star_takes(bracket_byte c, bool leading, const Dialect &d) {
+inline bool star_takes(byte c, bool leading, const Dialect &d) {
     return !(d.pathname && c == '/') && !(leading && c == '.');
 }
 
 // A globstar takes whole components, none that starts with '.' under PERIOD.
-inline bool globstar_takes(bracket_byte c, bool leading) { return !(leading && c == '.'); }
+inline bool globstar_takes(byte c, bool leading) { return !(leading && c == '.'); }
 
-inline SweptElement sweep_element(const bracket_byte *p, const bracket_byte *end, const Dialect &d, bracket_byte c,
-                                  bool leading) {
+inline SweptElement sweep_element(const byte *p, const byte *end, const Dialect &d, byte c, bool leading) {
     switch (*p) {
     case '*':
         return {ElementKind::Star, p + 1, star_takes(c, leading, d)};
@@ -98,7 +97,7 @@ class BraceAutomaton {
     // `real` marks the braces (braces/real_braces.h); `state` and `loops`
     // are rows of len bits, cleared; `stack` holds a byte per brace that
     // may be open at once.
-    BraceAutomaton(const bracket_byte *pattern, std::size_t len, const Dialect &d, const BitRow &real, BitRow &state,
+    BraceAutomaton(const byte *pattern, std::size_t len, const Dialect &d, const BitRow &real, BitRow &state,
                    BitRow &loops, unsigned char *stack)
         : pattern_(pattern), end_(pattern + len), d_(d), real_(real), state_(state), loops_(loops), stack_(stack) {}
 
@@ -108,15 +107,15 @@ class BraceAutomaton {
     bool start(bool dot_next) { return sweep(kReached | kComponent, false, 0, false, dot_next); }
     // The state after subject byte c (`leading` where a '.' there is
     // leading); whether the end is reached.
-    bool take(bracket_byte c, bool leading, bool dot_next) { return sweep(0, true, c, leading, dot_next); }
+    bool take(byte c, bool leading, bool dot_next) { return sweep(0, true, c, leading, dot_next); }
     // Whether any state is left: without one no later byte reaches the end.
     bool alive() const { return alive_; }
 
   private:
-    bool sweep(unsigned carried, bool consume, bracket_byte c, bool leading, bool dot_next) {
+    bool sweep(unsigned carried, bool consume, byte c, bool leading, bool dot_next) {
         bool alive = false;
         std::size_t depth = 0;
-        for (const bracket_byte *p = pattern_; p != end_;) {
+        for (const byte *p = pattern_; p != end_;) {
             const std::size_t at = static_cast<std::size_t>(p - pattern_);
             // Each brace's byte on the stack: what reached the '{' in the
             // low half, what reached the end of one of its alternatives in
@@ -175,7 +174,7 @@ class BraceAutomaton {
     // The globstar that ends at the '/' at `at`: entered by two stars, it
     // stays on every byte it takes and leaves after each '/' it takes, and
     // at once after its entry (no component at all). Whether it leaves now.
-    bool globstar_before(std::size_t at, unsigned carried, bool consume, bracket_byte c, bool leading, bool &alive) {
+    bool globstar_before(std::size_t at, unsigned carried, bool consume, byte c, bool leading, bool &alive) {
         const bool entered = (carried & kTwoStars) != 0;
         const bool stays = consume && loops_.get(at) && globstar_takes(c, leading);
         loops_.put(at, stays || entered);
@@ -183,8 +182,8 @@ class BraceAutomaton {
         return entered || (stays && c == '/');
     }
 
-    const bracket_byte *pattern_;
-    const bracket_byte *end_;
+    const byte *pattern_;
+    const byte *end_;
     const Dialect &d_;
     const BitRow &real_;
     BitRow &state_;

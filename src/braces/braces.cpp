@@ -13,27 +13,22 @@
 namespace strmatch_detail {
 namespace {
 
-const bracket_byte *bytes_of(const char *p) {
-    static const bracket_byte kNothing = 0;
-    return p != nullptr ? reinterpret_cast<const bracket_byte *>(p) : &kNothing;
-}
-
 // Where the pattern's end reached after `taken` bytes is a match: at the
 // subject's end, or with LEADING_DIR before a '/'.
-bool ends_here(const bracket_byte *s, std::size_t n, std::size_t taken, const Dialect &d) {
+bool ends_here(const byte *s, std::size_t n, std::size_t taken, const Dialect &d) {
     return taken == n || (d.leading_dir && s[taken] == '/');
 }
 
 // Whether a '.' at subject place i would be leading (PERIOD).
-bool leading_at(const bracket_byte *s, std::size_t i, const Dialect &d) {
+bool leading_at(const byte *s, std::size_t i, const Dialect &d) {
     return d.period && (i == 0 || (d.pathname && s[i - 1] == '/'));
 }
 
-bool leading_dot(const bracket_byte *s, std::size_t n, std::size_t i, const Dialect &d) {
+bool leading_dot(const byte *s, std::size_t n, std::size_t i, const Dialect &d) {
     return i < n && s[i] == '.' && leading_at(s, i, d);
 }
 
-bool run(const BracesForm &f, const bracket_byte *s, std::size_t n, std::uint64_t *words, unsigned char *stack) {
+bool run(const BracesForm &f, const byte *s, std::size_t n, std::uint64_t *words, unsigned char *stack) {
     const Dialect &d = f.dialect;
     const std::size_t row = BitRow::words_for(f.len);
     BitRow real(words, f.len), state(words + row, f.len), loops(words + 2 * row, f.len);
@@ -53,12 +48,12 @@ bool run(const BracesForm &f, const bracket_byte *s, std::size_t n, std::uint64_
 } // namespace
 
 bool has_braces(const char *pattern, std::size_t len, unsigned flags) noexcept {
-    const bracket_byte *p = bytes_of(pattern);
+    const byte *p = sized_bytes(pattern);
     return has_braces(p, p + len, dialect_of(flags));
 }
 
 void braces_compile(void *storage, const char *pattern, std::size_t len, unsigned flags) noexcept {
-    new (storage) BracesForm{bytes_of(pattern), len, dialect_of(flags)};
+    new (storage) BracesForm{sized_bytes(pattern), len, dialect_of(flags)};
 }
 
 // The rows and the stack are sized by the pattern: three rows of a bit per
@@ -68,7 +63,7 @@ int braces_exec(const BracesForm &f, const char *subject, std::size_t len) noexc
     const std::size_t words = 3 * BitRow::words_for(f.len);
     const std::size_t stack = f.len / 3 + 1;
     auto *scratch = static_cast<std::uint64_t *>(__builtin_alloca(words * sizeof(std::uint64_t) + stack));
-    return run(f, bytes_of(subject), len, scratch, reinterpret_cast<unsigned char *>(scratch + words)) ? 1 : 0;
+    return run(f, sized_bytes(subject), len, scratch, reinterpret_cast<unsigned char *>(scratch + words)) ? 1 : 0;
 }
 
 } // namespace strmatch_detail

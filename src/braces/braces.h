@@ -12,7 +12,7 @@
 namespace strmatch_detail {
 
 struct BracesForm {
-    const bracket_byte *pattern;
+    const byte *pattern;
     std::size_t len;
     Dialect dialect;
 };

@@ -16,11 +16,11 @@ namespace strmatch_detail {
 
 // `real` gets the marks; `tokens` (a row as long) and `open` (a bit per
 // '{' of the pattern) are scratch, left dirty.
-inline void mark_real_braces(const bracket_byte *pattern, std::size_t len, const Dialect &d, BitRow &real,
-                             BitRow &tokens, BitRow &open) {
-    const bracket_byte *const end = pattern + len;
+inline void mark_real_braces(const byte *pattern, std::size_t len, const Dialect &d, BitRow &real, BitRow &tokens,
+                             BitRow &open) {
+    const byte *const end = pattern + len;
     std::size_t depth = 0;
-    for (const bracket_byte *p = pattern; p != end;) {
+    for (const byte *p = pattern; p != end;) {
         Element e;
         read_element_into(e, p, end, d);
         const std::size_t at = static_cast<std::size_t>(p - pattern);

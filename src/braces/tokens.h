@@ -23,7 +23,7 @@ namespace strmatch_detail {
 enum class BraceToken : unsigned char { None, Open, Comma, Close };
 
 // What the element e read at p may be, before the pairing decides.
-inline BraceToken brace_token(const Element &e, const bracket_byte *p) {
+inline BraceToken brace_token(const Element &e, const byte *p) {
     if (e.kind != ElementKind::Literal || e.next != p + 1)
         return BraceToken::None;
     switch (*p) {
@@ -44,7 +44,7 @@ inline BraceToken brace_token(const Element &e, const bracket_byte *p) {
 // when it closes, that is when depth first falls below d again. Only the
 // deepest such ',' need be kept: when depth falls below a shallower one it
 // has fallen below the deeper one first, and that was found already.
-inline bool has_braces(const bracket_byte *p, const bracket_byte *end, const Dialect &d) {
+inline bool has_braces(const byte *p, const byte *end, const Dialect &d) {
     std::size_t depth = 0, deepest_comma = 0;
     while (p != end) {
         Element e;
