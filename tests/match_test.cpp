@@ -592,7 +592,7 @@ TEST(LargeInputs, AdversarialPatternsGetTheRightAnswer) {
 }
 
 // Heads longer than the byte-by-byte loop, around its end and the chunks of
-// the unsized compare: the whole pattern, or the head of a star, against
+// the terminated compare: the whole pattern, or the head of a star, against
 // subjects equal to it, one byte longer or shorter, or off in the last byte.
 TEST(LongHeads, SubjectsOneByteOff) {
     std::mt19937 rng(11);

@@ -19,7 +19,7 @@ std::size_t length(const byte *s) { return std::strlen(reinterpret_cast<const ch
 // so a NUL inside means no match) and only then compared, so nothing past the
 // NUL is read. Chunks double in size: an early mismatch reads little of a long
 // subject, and a long literal costs only a few calls.
-template <class Fold> bool unsized_prefix_matches(const byte *s, const byte *p, std::size_t len) {
+template <class Fold> bool terminated_prefix_matches(const byte *s, const byte *p, std::size_t len) {
     constexpr std::size_t kFirstChunk = 64;
     constexpr std::size_t kLargestChunk = std::size_t{1} << 20;
     for (std::size_t chunk = kFirstChunk; len > 0; chunk = std::min(2 * chunk, kLargestChunk)) {
@@ -41,7 +41,7 @@ template <class Fold> bool unsized_prefix_matches(const byte *s, const byte *p, 
 // time, having cost only the few bytes walked in vain.
 constexpr std::size_t kWalkedRest = 8;
 
-template <class Fold> STRMATCH_NOINLINE int unsized_stars(const byte *s, const byte *p) {
+template <class Fold> STRMATCH_NOINLINE int terminated_stars(const byte *s, const byte *p) {
     std::size_t last = 0; // p[0] is a star
     for (std::size_t i = 1; i < kWalkedRest; ++i) {
         const byte pc = p[i];
@@ -66,24 +66,24 @@ std::size_t span_to_star(const byte *p) {
 }
 
 // A head longer than the short loop reads, from where that loop stopped.
-template <class Fold> STRMATCH_NOINLINE int unsized_long_head(const byte *s, const byte *p) {
+template <class Fold> STRMATCH_NOINLINE int terminated_long_head(const byte *s, const byte *p) {
     const std::size_t len = span_to_star(p);
-    if (!unsized_prefix_matches<Fold>(s, p, len))
+    if (!terminated_prefix_matches<Fold>(s, p, len))
         return 0;
-    return p[len] == '\0' ? s[len] == '\0' : unsized_stars<Fold>(s + len, p + len);
+    return p[len] == '\0' ? s[len] == '\0' : terminated_stars<Fold>(s + len, p + len);
 }
 
 // The loop tests each pattern byte as it goes, so a mismatch in the first
 // byte costs a few instructions, and every other way out is a tail call, so
 // the commonest outcomes need no stack frame.
-template <class Fold> int match_unsized(const char *subject, const char *pattern) {
+template <class Fold> int match_terminated(const char *subject, const char *pattern) {
     const byte *s = bytes(subject);
     const byte *p = bytes(pattern);
     for (std::size_t i = 0;; ++i) {
         const byte pc = p[i];
         const byte sc = s[i]; // readable: every byte before it matched a literal or '?'
         if (pc == '*')
-            return unsized_stars<Fold>(s + i, p + i);
+            return terminated_stars<Fold>(s + i, p + i);
         if (pc == '?') {
             if (sc == '\0')
                 return 0;
@@ -93,7 +93,7 @@ template <class Fold> int match_unsized(const char *subject, const char *pattern
             return 1; // both ended together
         }
         if (i == kShortHead)
-            return unsized_long_head<Fold>(s + i + 1, p + i + 1);
+            return terminated_long_head<Fold>(s + i + 1, p + i + 1);
     }
 }
 
@@ -102,9 +102,13 @@ template <class Fold> int match_unsized(const char *subject, const char *pattern
 
 using namespace strmatch_detail;
 
-STRMATCH_API int strmatch(const char *str1, const char *str2) noexcept { return match_unsized<ExactFold>(str1, str2); }
+STRMATCH_API int strmatch(const char *str1, const char *str2) noexcept {
+    return match_terminated<ExactFold>(str1, str2);
+}
 
-STRMATCH_API int strmatchi(const char *str1, const char *str2) noexcept { return match_unsized<AsciiFold>(str1, str2); }
+STRMATCH_API int strmatchi(const char *str1, const char *str2) noexcept {
+    return match_terminated<AsciiFold>(str1, str2);
+}
 
 STRMATCH_API int strnmatch(const char *str1, std::size_t len1, const char *str2, std::size_t len2) noexcept {
     return match_sized<ExactFold>(sized_bytes(str1), len1, sized_bytes(str2), len2);
