@@ -2,7 +2,7 @@
  * strmatch_fnmatch: a drop-in for POSIX fnmatch(3), with glibc's answers in
  * the C locale, on bytes: bracket expressions ("[a-z]", "[!.]",
  * "[[:digit:]]"), backslash escapes, and the flags below. Unlike glibc's, it
- * is linear in time for every pattern whose fixed pieces between stars hold
+ * is linear in time for every pattern whose fixed segments between stars hold
  * at most 64 elements (a bracket expression is one element), O(n * m) at
  * worst otherwise, never recurses, allocates nothing and has no cap on any
  * length, so a hostile pattern costs no more than that bound.

@@ -13,9 +13,9 @@
  * [str, str + len).
  *
  * Time is linear in the lengths of subject and pattern for every pattern
- * whose pieces between stars that hold '?' are at most 64 bytes long, and at
+ * whose segments between stars that hold '?' are at most 64 bytes long, and at
  * most proportional to the product of the lengths otherwise. Space is
- * constant: a few hundred bytes of stack, 2 KiB more while a piece with '?'
+ * constant: a few hundred bytes of stack, 2 KiB more while a segment with '?'
  * of 9 to 64 bytes is searched.
  *
  * Pointers: the NUL-terminated forms need two valid strings, never a null
@@ -103,7 +103,7 @@ typedef struct strmatch_pattern {
  * matcher behind fnmatch's interface). Without them nothing changes: '*'
  * and '?' match '/' and a leading '.', and '[' and '\' are ordinary bytes.
  *
- * Time: O(n + m) whenever every fixed piece between stars holds at most 64
+ * Time: O(n + m) whenever every fixed segment between stars holds at most 64
  * elements (a literal byte, '?', an escaped byte, or a whole bracket
  * expression), O(n * m) at worst otherwise; under PATHNAME the same bound,
  * a star never reaching past its component; with GLOBSTAR O(n * m) at
@@ -131,7 +131,7 @@ int strmatch_compile(strmatch_pattern *compiled, const char *pattern, size_t len
 /* Matches subject[0, len) (sized; a null pointer is valid with a length of 0)
  * against a compiled pattern, which must not be a null pointer: the result
  * of strnmatch, or of strnmatchi with STRMATCH_ICASE. The head and tail of
- * the pattern, its shape and the plan of a single middle piece are kept, so
+ * the pattern, its shape and the plan of a single middle segment are kept, so
  * the common shapes cost what their test costs: a literal or a pattern of
  * '?' only is a length check (and one compare), "prefix*", "*suffix" and
  * "prefix*suffix" one or two compares, "*word*" one substring search, and

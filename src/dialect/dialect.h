@@ -22,7 +22,7 @@ constexpr std::size_t kDialectAt = sizeof(void *);
 constexpr std::size_t kDialectFormSize = 256 - kDialectAt;
 
 struct DialectForm {
-    const bracket_byte *pattern;
+    const byte *pattern;
     std::size_t len;
     Dialect dialect;
     bool filter_first;  // the pattern starts with an element that takes one byte of those in `first`
@@ -39,7 +39,7 @@ struct DialectForm {
 // The tests of the subject's first and last bytes, which decide most
 // subjects: inline where strmatch_exec is, so that those cost no call.
 // -1 when they do not decide.
-inline int dialect_ends_decide(const DialectForm &f, const bracket_byte *s, std::size_t len) {
+inline int dialect_ends_decide(const DialectForm &f, const byte *s, std::size_t len) {
     if (f.filter_first && (len == 0 || !f.first.has(s[0])))
         return 0;
     if (f.first_decides)
