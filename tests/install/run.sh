@@ -36,7 +36,7 @@ for name in $names; do
     [ "$(readlink -f "$prefix/share/man/man3/$name.3.gz")" = "$(readlink -f "$prefix/share/man/man3/strmatch.3.gz")" ] ||
         fail "man page $name.3.gz does not lead to strmatch.3.gz"
 done
-for header in match.h match.hpp fnmatch_compat.h match_set.h match_set.hpp; do
+for header in match.h match.hpp fnmatch_compat.h match_set.h match_set.hpp ignore.h ignore.hpp; do
     [ -f "$prefix/include/strmatch/$header" ] || fail "header not installed as strmatch/$header"
 done
 
