@@ -41,6 +41,7 @@ enum class flag : unsigned {
     period = STRMATCH_PERIOD,
     leading_dir = STRMATCH_LEADING_DIR,
     globstar = STRMATCH_GLOBSTAR,
+    braces = STRMATCH_BRACES, // since 1.3.0
 };
 
 // A set of flags, made with '|': flag::classes | flag::pathname. Only the
