@@ -9,6 +9,7 @@
 #include <strmatch/fnmatch_compat.h>
 #include <strmatch/match.h>
 #include <strmatch/match.hpp>
+#include <strmatch/match_set.hpp>
 
 #include <fnmatch.h>
 #include <gtest/gtest.h>
@@ -16,6 +17,9 @@
 #include <cstdio>
 #include <random>
 #include <string>
+#include <string_view>
+#include <type_traits>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -424,7 +428,7 @@ TEST(Flags, UnknownOnesAreRefused) {
     EXPECT_EQ(strmatch_fnmatch("*", "x", 1 << 20), -1);
     EXPECT_EQ(strmatch_fnmatch("*", "x", -1), -1);
     strmatch_pattern compiled;
-    EXPECT_EQ(strmatch_compile(&compiled, "*", 1, 0x80u | STRMATCH_CLASSES), -1);
+    EXPECT_EQ(strmatch_compile(&compiled, "*", 1, 0x100u | STRMATCH_CLASSES), -1);
     EXPECT_EQ(strmatch_exec(&compiled, "x", 1), 0);
 }
 
@@ -499,5 +503,95 @@ TEST(Cxx, TypedFlags) {
 }
 
 static_assert(noexcept(wildcard::match("", "", wildcard::flag::classes)), "matching does not throw");
+
+// A flag argument means the same flags in every spelling: typed, as the C
+// bits of any integer type, in a pattern, a one-shot match and a set. Before
+// 1.3.0 pattern("[ab].C", STRMATCH_CLASSES) converted the bits to `bool
+// icase`: no brackets, and the case folded.
+TEST(Cxx, FlagArgumentsMeanTheFlagsInEverySpelling) {
+    using wildcard::flag;
+    struct F {
+        const char *subject;
+        bool match;
+    };
+    const F cases[] = {{"a.C", true}, {"b.C", true}, {"a.c", false}, {"[ab].C", false}, {"[ab].c", false}};
+    const wildcard::pattern spellings[] = {
+        wildcard::pattern("[ab].C", STRMATCH_CLASSES),
+        wildcard::pattern("[ab].C", flag::classes),
+        wildcard::pattern("[ab].C", 2),
+        wildcard::pattern("[ab].C", static_cast<unsigned char>(STRMATCH_CLASSES)),
+        wildcard::pattern("[ab].C", static_cast<long long>(STRMATCH_CLASSES)),
+    };
+    wildcard::pattern_set set;
+    ASSERT_EQ(set.add("[ab].C", STRMATCH_CLASSES), 0);
+    set.build();
+    for (const F &f : cases) {
+        for (const wildcard::pattern &p : spellings)
+            EXPECT_EQ(p(f.subject), f.match) << f.subject;
+        EXPECT_EQ(wildcard::match(f.subject, "[ab].C", STRMATCH_CLASSES), f.match) << f.subject;
+        EXPECT_EQ(wildcard::match(f.subject, "[ab].C", flag::classes), f.match) << f.subject;
+        EXPECT_EQ(set.first(f.subject) == 0, f.match) << f.subject;
+    }
+    for (const wildcard::pattern &p : spellings) {
+        EXPECT_TRUE(p.flags() == flag::classes);
+        EXPECT_FALSE(p.icase());
+    }
+    // 0 and 1 (STRMATCH_ICASE) are what false and true were.
+    EXPECT_TRUE(wildcard::pattern("*.c", 1)("X.C"));
+    EXPECT_TRUE(wildcard::pattern("*.c", 1).flags() == flag::icase);
+    EXPECT_TRUE(wildcard::pattern("*.c", STRMATCH_ICASE | STRMATCH_CLASSES).icase());
+    EXPECT_FALSE(wildcard::pattern("*.c", 0)("X.C"));
+    EXPECT_TRUE(wildcard::match("X.C", "*.c", STRMATCH_ICASE));
+}
+
+// Bits that strmatch_compile refuses, in any integer type (negative, wider
+// than unsigned, or an unknown bit), make a pattern that matches nothing, in
+// its copies too, and a one-shot match that fails; none is cut down to flags
+// that would be accepted (1ULL << 32 | STRMATCH_CLASSES is not CLASSES).
+TEST(Cxx, RefusedFlagBitsMatchNothing) {
+    const wildcard::pattern refused[] = {
+        wildcard::pattern("*", 0x4000u),
+        wildcard::pattern("*", -1),
+        wildcard::pattern("*", (1ULL << 32) | STRMATCH_CLASSES),
+        wildcard::pattern("*", static_cast<long long>(-2)),
+    };
+    for (const wildcard::pattern &p : refused) {
+        EXPECT_FALSE(p(""));
+        EXPECT_FALSE(p("abc"));
+        EXPECT_TRUE(p.flags() == wildcard::flag_set());
+        EXPECT_FALSE(p.icase());
+        wildcard::pattern copy = p;
+        EXPECT_FALSE(copy("abc"));
+        wildcard::pattern moved = std::move(copy);
+        EXPECT_FALSE(moved("abc"));
+        wildcard::pattern assigned("abc");
+        assigned = p;
+        EXPECT_FALSE(assigned("abc"));
+    }
+    EXPECT_FALSE(wildcard::match("abc", "*", 0x4000u));
+    EXPECT_FALSE(wildcard::match("abc", "*", -1));
+    EXPECT_FALSE(wildcard::match("abc", "*", (1ULL << 32) | STRMATCH_CLASSES));
+    // A refused pattern assigned over is a working one again.
+    wildcard::pattern again("*", -1);
+    again = wildcard::pattern("a*", true);
+    EXPECT_TRUE(again("ABC"));
+}
+
+// What must not compile: an enum other than wildcard::flag where flags go
+// (an unscoped one would convert to `bool icase`), and a bool as one-shot
+// flags. `true` still reaches the icase constructor.
+enum unscoped_flags { kClasses = STRMATCH_CLASSES };
+enum class scoped_flags : unsigned { classes = STRMATCH_CLASSES };
+template <class F, class = void> struct one_shot_takes : std::false_type {};
+template <class F>
+struct one_shot_takes<F, std::void_t<decltype(wildcard::match("", "", std::declval<F>()))>> : std::true_type {};
+static_assert(!std::is_constructible_v<wildcard::pattern, std::string_view, unscoped_flags>, "an unscoped enum");
+static_assert(!std::is_constructible_v<wildcard::pattern, std::string_view, scoped_flags>, "a scoped enum");
+static_assert(std::is_constructible_v<wildcard::pattern, std::string_view, bool>, "pattern(text, true)");
+static_assert(std::is_constructible_v<wildcard::pattern, std::string_view, unsigned>, "the C bits");
+static_assert(std::is_constructible_v<wildcard::pattern, std::string_view, wildcard::flag>, "a typed flag");
+static_assert(!std::is_convertible_v<unsigned, wildcard::flag_set>, "bits are not quietly a flag_set");
+static_assert(!one_shot_takes<unscoped_flags>::value && !one_shot_takes<bool>::value, "one-shot flags");
+static_assert(one_shot_takes<unsigned>::value && one_shot_takes<wildcard::flag>::value, "one-shot flags");
 
 } // namespace

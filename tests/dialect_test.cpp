@@ -9,6 +9,7 @@
 // for a full run); the default keeps the suite quick.
 #include "glob_cases.h"
 #include "heap_string.h"
+#include "reference/c_locale.h"
 #include "reference/glob_reference.h"
 #include <strmatch/match.h>
 
@@ -19,7 +20,6 @@
 #include <sys/mman.h>
 #include <unistd.h>
 
-#include <clocale>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -44,17 +44,6 @@ static_assert(STRMATCH_FNM_NOESCAPE == FNM_NOESCAPE && STRMATCH_FNM_PATHNAME == 
               "strmatch_fnmatch takes <fnmatch.h>'s values");
 
 using glob_cases::matcher_quirks;
-
-// glibc reads POSIXLY_CORRECT once, at its first call; set, it would make '^'
-// an ordinary byte after '['.
-class CLocale : public ::testing::Environment {
-  public:
-    void SetUp() override {
-        unsetenv("POSIXLY_CORRECT");
-        std::setlocale(LC_ALL, "C");
-    }
-};
-const ::testing::Environment *const c_locale = ::testing::AddGlobalTestEnvironment(new CLocale);
 
 std::string describe(std::string_view pattern, std::string_view subject, unsigned flags) {
     return "pattern '" + std::string(pattern) + "' subject '" + std::string(subject) + "' flags " +
@@ -304,7 +293,7 @@ TEST(Dialect, FlagsOutsideTheDialectAreRefused) {
     EXPECT_EQ(strmatch_fnmatch("a", "a", FNM_PATHNAME | FNM_NOESCAPE | FNM_PERIOD | FNM_LEADING_DIR | FNM_CASEFOLD), 0);
     EXPECT_EQ(strmatch_fnmatch("a", "b", 0), FNM_NOMATCH);
     strmatch_pattern c;
-    EXPECT_EQ(strmatch_compile(&c, "a", 1, 0x80u), -1);
+    EXPECT_EQ(strmatch_compile(&c, "a", 1, 0x100u), -1);
     EXPECT_EQ(strmatch_exec(&c, "a", 1), 0);
     EXPECT_EQ(strmatch_compile(&c, "a", 1, 0x7fu), 0);
     EXPECT_EQ(strmatch_exec(&c, "a", 1), 1);

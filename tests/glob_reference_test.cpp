@@ -4,12 +4,11 @@
 // glibc's choices and of globstar cases hold. This test needs no matcher,
 // so that the reference can be trusted before the matcher is checked by it.
 #include "glob_cases.h"
+#include "reference/c_locale.h"
 #include "reference/glob_reference.h"
 
 #include <gtest/gtest.h>
 
-#include <clocale>
-#include <cstdlib>
 #include <fnmatch.h>
 #include <string>
 
@@ -17,17 +16,6 @@ namespace {
 
 namespace ref = glob_reference;
 using glob_cases::dialect_flags;
-
-// glibc reads POSIXLY_CORRECT once, at its first call; set, it would make '^'
-// an ordinary byte after '['.
-class CLocale : public ::testing::Environment {
-  public:
-    void SetUp() override {
-        unsetenv("POSIXLY_CORRECT");
-        std::setlocale(LC_ALL, "C");
-    }
-};
-const ::testing::Environment *const c_locale = ::testing::AddGlobalTestEnvironment(new CLocale);
 
 bool glibc(const std::string &pattern, const std::string &subject, int flags) {
     return fnmatch(pattern.c_str(), subject.c_str(), flags) == 0;

@@ -14,7 +14,7 @@
 namespace strmatch_detail {
 namespace {
 
-bool dialect_matches(const bracket_byte *s, std::size_t n, const bracket_byte *p, std::size_t m, const Dialect &d) {
+bool dialect_matches(const byte *s, std::size_t n, const byte *p, std::size_t m, const Dialect &d) {
     return d.globstar ? globstar_match(s, n, p, m, d) : dialect_match_flat(s, n, p, m, d);
 }
 
@@ -22,8 +22,8 @@ bool dialect_matches(const bracket_byte *s, std::size_t n, const bracket_byte *p
 ByteSet taken_by(const Element &e, bool leading, const Dialect &d) {
     ByteSet taken{};
     for (unsigned b = 0; b < 256; ++b)
-        if (element_takes(e, static_cast<bracket_byte>(b), leading, d))
-            taken.add(static_cast<bracket_byte>(b));
+        if (element_takes(e, static_cast<byte>(b), leading, d))
+            taken.add(static_cast<byte>(b));
     return taken;
 }
 
@@ -34,7 +34,7 @@ ByteSet taken_by(const Element &e, bool leading, const Dialect &d) {
 // and a match that may stop before a '/' has no last byte to test.
 void plan_ends(DialectForm &f) {
     const Dialect &d = f.dialect;
-    const bracket_byte *const end = f.pattern + f.len;
+    const byte *const end = f.pattern + f.len;
     if (f.len == 0)
         return;
     Element e = read_element(f.pattern, end, d);
@@ -65,10 +65,10 @@ void plan_ends(DialectForm &f) {
 // byte of the subject, or under PATHNAME of its only component, or with
 // LEADING_DIR of its first, is one that x takes. The set is made once here,
 // so that a match is one scan of bit tests, where the flat matcher would
-// read the element again and place it as a piece.
+// read the element again and place it as a segment.
 void plan_search(DialectForm &f) {
     const Dialect &d = f.dialect;
-    const bracket_byte *p = f.pattern, *const end = f.pattern + f.len;
+    const byte *p = f.pattern, *const end = f.pattern + f.len;
     if (d.globstar || p == end || *p != '*')
         return;
     while (p != end && *p == '*')
@@ -76,14 +76,14 @@ void plan_search(DialectForm &f) {
     if (p == end)
         return;
     const Element e = read_element(p, end, d);
-    if (e.kind == ElementKind::Star || e.kind == ElementKind::Slash || e.next == end || !only_stars(e.next, end))
+    if (e.kind == ElementKind::Star || e.kind == ElementKind::Slash || e.next == end || !only_stars_in(e.next, end))
         return;
     f.search_only = true;
     f.sought = taken_by(e, false, d);
     f.sought_ranged = f.sought_ranges.assign(f.sought);
 }
 
-bool search_matches(const DialectForm &f, const bracket_byte *s, std::size_t n) {
+bool search_matches(const DialectForm &f, const byte *s, std::size_t n) {
     const Dialect &d = f.dialect;
     if (n == 0 || (d.period && s[0] == '.'))
         return false;
@@ -93,7 +93,7 @@ bool search_matches(const DialectForm &f, const bracket_byte *s, std::size_t n) 
         if (slash != nullptr) {
             if (!d.leading_dir)
                 return false;
-            to = static_cast<std::size_t>(static_cast<const bracket_byte *>(slash) - s);
+            to = static_cast<std::size_t>(static_cast<const byte *>(slash) - s);
         }
     }
     return f.sought_ranged ? f.sought_ranges.any_in(s, to) : f.sought.find_first(s, 0, to) < to;
@@ -101,23 +101,27 @@ bool search_matches(const DialectForm &f, const bracket_byte *s, std::size_t n) 
 
 static_assert(sizeof(DialectForm) <= kDialectFormSize, "the dialect form outgrew its storage");
 
-const bracket_byte *bytes_of(const char *p) {
-    static const bracket_byte kNothing = 0;
-    return p != nullptr ? reinterpret_cast<const bracket_byte *>(p) : &kNothing;
-}
-
 } // namespace
 
 void dialect_compile(void *storage, const char *pattern, std::size_t len, unsigned flags) noexcept {
-    DialectForm *f = new (storage)
-        DialectForm{bytes_of(pattern), len,       dialect_of(flags), false,       false, false, false, false,
-                    ByteSet{},         ByteSet{}, ByteSet{},         ByteRanges{}};
+    DialectForm *f = new (storage) DialectForm{sized_bytes(pattern),
+                                               len,
+                                               dialect_of(flags),
+                                               false,
+                                               false,
+                                               false,
+                                               false,
+                                               false,
+                                               ByteSet{},
+                                               ByteSet{},
+                                               ByteSet{},
+                                               ByteRanges{}};
     plan_ends(*f);
     plan_search(*f);
 }
 
 int dialect_exec(const DialectForm &f, const char *subject, std::size_t len) noexcept {
-    const bracket_byte *s = bytes_of(subject);
+    const byte *s = sized_bytes(subject);
     if (f.search_only)
         return search_matches(f, s, len) ? 1 : 0;
     const int decided = dialect_ends_decide(f, s, len);
@@ -145,9 +149,9 @@ inline bool differs_at_a_literal_start(const char *pattern, const char *string, 
 inline int first_bracket_decides(const char *pattern, const char *string, int flags) {
     if (pattern == nullptr || string == nullptr || pattern[0] != '[')
         return -1;
-    const bracket_byte *p = reinterpret_cast<const bracket_byte *>(pattern);
-    const bracket_byte *s = reinterpret_cast<const bracket_byte *>(string);
-    const bracket_byte b = s[0];
+    const byte *p = reinterpret_cast<const byte *>(pattern);
+    const byte *s = reinterpret_cast<const byte *>(string);
+    const byte b = s[0];
     BracketShape shape;
     bool handled;
     const bool taken = plain_bracket_takes<true>(p, nullptr, (flags & STRMATCH_FNM_CASEFOLD) != 0, b, shape, handled);
@@ -156,7 +160,7 @@ inline int first_bracket_decides(const char *pattern, const char *string, int fl
     const bool pathname = (flags & STRMATCH_FNM_PATHNAME) != 0;
     if (b == 0 || !taken || (pathname && b == '/') || ((flags & STRMATCH_FNM_PERIOD) != 0 && b == '.'))
         return STRMATCH_FNM_NOMATCH;
-    const bracket_byte *rest = shape.next;
+    const byte *rest = shape.next;
     if (*rest != '*' && *rest != 0)
         return -1;
     const bool stars = *rest == '*';
@@ -195,8 +199,8 @@ STRMATCH_API int strmatch_fnmatch(const char *pattern, const char *string, int f
     d.period = (flags & STRMATCH_FNM_PERIOD) != 0;
     d.leading_dir = (flags & STRMATCH_FNM_LEADING_DIR) != 0;
     d.icase = (flags & STRMATCH_FNM_CASEFOLD) != 0;
-    const int plain = fnmatch_plain_pieces(bytes_of(pattern), bytes_of(string), d);
+    const int plain = fnmatch_plain_pieces(sized_bytes(pattern), sized_bytes(string), d);
     if (plain >= 0)
         return plain == 1 ? 0 : STRMATCH_FNM_NOMATCH;
-    return terminated_match(bytes_of(string), bytes_of(pattern), d) ? 0 : STRMATCH_FNM_NOMATCH;
+    return terminated_match(sized_bytes(string), sized_bytes(pattern), d) ? 0 : STRMATCH_FNM_NOMATCH;
 }

@@ -16,7 +16,7 @@ namespace strmatch_detail {
 constexpr unsigned kDialectFlags =
     STRMATCH_CLASSES | STRMATCH_ESCAPE | STRMATCH_PATHNAME | STRMATCH_PERIOD | STRMATCH_LEADING_DIR | STRMATCH_GLOBSTAR;
 
-// What strmatch_compile's flags ask for.
+// What the flags ask of the dialect: GLOBSTAR implies PATHNAME.
 inline Dialect dialect_of(unsigned flags) {
     Dialect d;
     d.icase = (flags & STRMATCH_ICASE) != 0;
@@ -35,7 +35,7 @@ constexpr std::size_t kDialectAt = sizeof(void *);
 constexpr std::size_t kDialectFormSize = 256 - kDialectAt;
 
 struct DialectForm {
-    const bracket_byte *pattern;
+    const byte *pattern;
     std::size_t len;
     Dialect dialect;
     bool filter_first;  // the pattern starts with an element that takes one byte of those in `first`
@@ -52,7 +52,7 @@ struct DialectForm {
 // The tests of the subject's first and last bytes, which decide most
 // subjects: inline where strmatch_exec is, so that those cost no call.
 // -1 when they do not decide.
-inline int dialect_ends_decide(const DialectForm &f, const bracket_byte *s, std::size_t len) {
+inline int dialect_ends_decide(const DialectForm &f, const byte *s, std::size_t len) {
     if (f.filter_first && (len == 0 || !f.first.has(s[0])))
         return 0;
     if (f.first_decides)

@@ -6,7 +6,7 @@
 #ifndef STRMATCH_DIALECT_ELEMENTS_H
 #define STRMATCH_DIALECT_ELEMENTS_H
 
-#include "dialect/bracket.h"
+#include "dialect/bracket_sinks.h"
 
 namespace strmatch_detail {
 
@@ -29,16 +29,16 @@ enum class ElementKind : unsigned char {
     Slash,   // a '/' under PATHNAME, escaped or not: after it a '.' is leading
 };
 
-// Trivial, so that a piece's cache of them costs nothing until filled; set
+// Trivial, so that a segment's cache of them costs nothing until filled; set
 // holds a value for a Set only.
 struct Element {
     ElementKind kind;
-    bracket_byte literal; // folded
-    const bracket_byte *next;
+    byte literal; // folded
+    const byte *next;
     ByteSet set;
 };
 
-inline bracket_byte dialect_fold(const Dialect &d, bracket_byte c) { return d.icase ? fold_lower(c) : c; }
+inline byte dialect_fold(const Dialect &d, byte c) { return d.icase ? fold_lower(c) : c; }
 
 // The element at p (p < end). A backslash that ends the pattern matches
 // nothing, as in glibc, where a trailing backslash loses.
@@ -47,7 +47,7 @@ inline bracket_byte dialect_fold(const Dialect &d, bracket_byte c) { return d.ic
 // '.' is not leading ("a\/?x" matches "a/.x" with PERIOD), and after a star
 // it is looked for only before the component's end, so that "*\/x" misses
 // "a/x". Here it is the '/' it stands for.
-inline void read_element_into(Element &e, const bracket_byte *p, const bracket_byte *end, const Dialect &d) {
+inline void read_element_into(Element &e, const byte *p, const byte *end, const Dialect &d) {
     e.kind = ElementKind::Literal;
     e.literal = *p;
     e.next = p + 1;
@@ -93,7 +93,7 @@ inline void read_element_into(Element &e, const bracket_byte *p, const bracket_b
     e.literal = dialect_fold(d, *p);
 }
 
-inline Element read_element(const bracket_byte *p, const bracket_byte *end, const Dialect &d) {
+inline Element read_element(const byte *p, const byte *end, const Dialect &d) {
     Element e;
     read_element_into(e, p, end, d);
     return e;
@@ -101,7 +101,7 @@ inline Element read_element(const bracket_byte *p, const bracket_byte *end, cons
 
 // Whether element e (not a star) takes subject byte c; `leading` says that c
 // stands where a '.' must be matched by a literal '.'.
-inline bool element_takes(const Element &e, bracket_byte c, bool leading, const Dialect &d) {
+inline bool element_takes(const Element &e, byte c, bool leading, const Dialect &d) {
     switch (e.kind) {
     case ElementKind::Literal:
         return dialect_fold(d, c) == e.literal;

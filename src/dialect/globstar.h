@@ -6,7 +6,7 @@
 // PATHNAME pattern of its own.
 //
 // The globstars play the part of stars over components, and the runs of
-// other components between them the part of fixed pieces: each run is
+// other components between them the part of fixed segments: each run is
 // placed at its leftmost place after the previous one and never revisited,
 // for the reason given in plain/algorithm.h. Under PERIOD a globstar absorbs no
 // component that starts with '.'; the leftmost place stays safe, since a
@@ -29,12 +29,12 @@ namespace strmatch_detail {
 class Components {
   public:
     // A subject's components.
-    Components(const bracket_byte *s, std::size_t n) : s_(s), n_(n) { find_end(); }
+    Components(const byte *s, std::size_t n) : s_(s), n_(n) { find_end(); }
     // A pattern's components, read as `d` reads them.
-    Components(const bracket_byte *p, std::size_t m, const Dialect &d) : s_(p), n_(m), pattern_(&d) { find_end(); }
+    Components(const byte *p, std::size_t m, const Dialect &d) : s_(p), n_(m), pattern_(&d) { find_end(); }
 
     bool done() const { return start_ > n_; }
-    const bracket_byte *data() const { return s_ + start_; }
+    const byte *data() const { return s_ + start_; }
     std::size_t size() const { return end_ - start_; }
     bool starts_with_dot() const { return size() > 0 && s_[start_] == '.'; }
     bool is_globstar() const { return size() == 2 && s_[start_] == '*' && s_[start_ + 1] == '*'; }
@@ -49,10 +49,10 @@ class Components {
         separator_ = 1;
         if (pattern_ == nullptr) {
             const void *slash = std::memchr(s_ + start_, '/', n_ - start_);
-            end_ = slash != nullptr ? static_cast<std::size_t>(static_cast<const bracket_byte *>(slash) - s_) : n_;
+            end_ = slash != nullptr ? static_cast<std::size_t>(static_cast<const byte *>(slash) - s_) : n_;
             return;
         }
-        const bracket_byte *p = s_ + start_, *const end = s_ + n_;
+        const byte *p = s_ + start_, *const end = s_ + n_;
         while (p != end && *p != '/') {
             if (pattern_->escape && *p == '\\' && end - p > 1) {
                 if (p[1] == '/') {
@@ -73,7 +73,7 @@ class Components {
         end_ = static_cast<std::size_t>(p - s_);
     }
 
-    const bracket_byte *s_;
+    const byte *s_;
     std::size_t n_;
     const Dialect *pattern_ = nullptr;
     std::size_t start_ = 0;
@@ -94,8 +94,7 @@ inline bool run_matches_here(Components run, Components &at, const Dialect &inne
     return true;
 }
 
-inline bool globstar_match(const bracket_byte *s, std::size_t n, const bracket_byte *p, std::size_t m,
-                           const Dialect &d) {
+inline bool globstar_match(const byte *s, std::size_t n, const byte *p, std::size_t m, const Dialect &d) {
     Dialect inner = d;
     inner.leading_dir = false;
     inner.globstar = false;

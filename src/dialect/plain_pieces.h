@@ -37,7 +37,7 @@ struct PlainPieces {
 
 // Whether the byte c at p[i] keeps the pattern one of plain pieces, noting
 // a '/' in `found`.
-inline bool plain_byte(bracket_byte c, std::size_t i, const Dialect &d, PlainPieces &found) {
+inline bool plain_byte(byte c, std::size_t i, const Dialect &d, PlainPieces &found) {
     if (c > '\\') // most bytes: one test
         return true;
     if ((c == '[' && d.classes) || (c == '\\' && d.escape))
@@ -50,7 +50,7 @@ inline bool plain_byte(bracket_byte c, std::size_t i, const Dialect &d, PlainPie
 inline bool may_be_plain(const Dialect &d) { return !d.globstar && (!d.leading_dir || d.pathname); }
 
 // One walk of p[0, m).
-inline PlainPieces plain_pieces(const bracket_byte *p, std::size_t m, const Dialect &d) {
+inline PlainPieces plain_pieces(const byte *p, std::size_t m, const Dialect &d) {
     PlainPieces found;
     if (!may_be_plain(d))
         return found;
@@ -63,7 +63,7 @@ inline PlainPieces plain_pieces(const bracket_byte *p, std::size_t m, const Dial
 
 // The same walk of a NUL-terminated pattern, which measures it on the way
 // into m (where it is plain).
-inline PlainPieces terminated_plain_pieces(const bracket_byte *p, const Dialect &d, std::size_t &m) {
+inline PlainPieces terminated_plain_pieces(const byte *p, const Dialect &d, std::size_t &m) {
     PlainPieces found;
     if (!may_be_plain(d))
         return found;
@@ -76,18 +76,18 @@ inline PlainPieces terminated_plain_pieces(const bracket_byte *p, const Dialect 
     return found;
 }
 
-inline bool is_wildcard(bracket_byte c) { return c == '*' || c == '?'; }
+inline bool is_wildcard(byte c) { return c == '*' || c == '?'; }
 
 // Whether a component of the pattern, p[0, m), fails on the subject's
 // component s[0, n) by PERIOD's rule alone.
-inline bool fails_leading_period(const bracket_byte *p, std::size_t m, const bracket_byte *s, std::size_t n) {
+inline bool fails_leading_period(const byte *p, std::size_t m, const byte *s, std::size_t n) {
     return m > 0 && n > 0 && s[0] == '.' && is_wildcard(p[0]);
 }
 
-STRMATCH_INLINE std::size_t component_length(const bracket_byte *s, std::size_t n) { return first_byte(s, n, '/'); }
+STRMATCH_INLINE std::size_t component_length(const byte *s, std::size_t n) { return first_byte(s, n, '/'); }
 
 // Whether the pattern starts with a literal byte that the subject does not.
-inline bool differs_at_start(const bracket_byte *p, std::size_t m, const bracket_byte *s, std::size_t n, bool icase) {
+inline bool differs_at_start(const byte *p, std::size_t m, const byte *s, std::size_t n, bool icase) {
     if (m == 0 || is_wildcard(p[0]))
         return false;
     if (n == 0)
@@ -96,7 +96,7 @@ inline bool differs_at_start(const bracket_byte *p, std::size_t m, const bracket
 }
 
 // A component that takes any other (an empty one takes only an empty one).
-inline bool stars_only(const bracket_byte *p, std::size_t m) {
+inline bool stars_only(const byte *p, std::size_t m) {
     std::size_t i = 0;
     while (i < m && p[i] == '*')
         ++i;
@@ -109,8 +109,8 @@ inline bool stars_only(const bracket_byte *p, std::size_t m) {
 // starts (after the '/' that ends the last of them), or npos where a pair
 // fails or the subject has too few components.
 template <class PlainMatch>
-STRMATCH_INLINE std::size_t front_components(const bracket_byte *s, std::size_t n, const bracket_byte *p, std::size_t m,
-                                             bool period, PlainMatch plain_match) {
+STRMATCH_INLINE std::size_t front_components(const byte *s, std::size_t n, const byte *p, std::size_t m, bool period,
+                                             PlainMatch plain_match) {
     std::size_t at = 0;
     while (m > 0) {
         const std::size_t pattern_len = component_length(p, m);
@@ -135,15 +135,14 @@ STRMATCH_INLINE std::size_t front_components(const bracket_byte *s, std::size_t 
 
 // Without PATHNAME: PERIOD's rule at the subject's start.
 template <class LastMatch>
-bool leading_period_match(const bracket_byte *s, std::size_t n, const bracket_byte *p, std::size_t m,
-                          LastMatch last_match) {
+bool leading_period_match(const byte *s, std::size_t n, const byte *p, std::size_t m, LastMatch last_match) {
     return !fails_leading_period(p, m, s, n) && last_match(s, n);
 }
 
 // PATHNAME, no '/' in the pattern, no LEADING_DIR: one component, no '/' in
 // the subject. The pattern's end is tried first: it decides most subjects.
 template <class LastMatch>
-bool one_component_match(const bracket_byte *s, std::size_t n, const bracket_byte *p, std::size_t m, bool period,
+bool one_component_match(const byte *s, std::size_t n, const byte *p, std::size_t m, bool period,
                          LastMatch last_match) {
     return !(period && fails_leading_period(p, m, s, n)) && last_match(s, n) && component_length(s, n) == n;
 }
@@ -153,10 +152,10 @@ bool one_component_match(const bracket_byte *s, std::size_t n, const bracket_byt
 // pay for no stack frame. Without LEADING_DIR the subject's last component
 // pairs with the pattern's last, and is tried first.
 template <class PlainMatch, class LastMatch>
-STRMATCH_NOINLINE bool placed_components_match(const bracket_byte *s, std::size_t n, const bracket_byte *p,
-                                               std::size_t m, std::size_t last_component, const Dialect &d,
-                                               PlainMatch plain_match, LastMatch last_match) {
-    const bracket_byte *last = p + last_component;
+STRMATCH_NOINLINE bool placed_components_match(const byte *s, std::size_t n, const byte *p, std::size_t m,
+                                               std::size_t last_component, const Dialect &d, PlainMatch plain_match,
+                                               LastMatch last_match) {
+    const byte *last = p + last_component;
     const std::size_t last_len = m - last_component;
     if (!d.leading_dir) {
         const std::size_t slash = last_component == 0 ? npos : last_byte(s, n, '/');
@@ -185,7 +184,7 @@ STRMATCH_NOINLINE bool placed_components_match(const bracket_byte *s, std::size_
 // take more, matches the whole subject if it matches the subject's last
 // component, and the test needs no '/' found first.
 template <class PlainMatch, class LastMatch>
-STRMATCH_INLINE bool components_match(const bracket_byte *s, std::size_t n, const bracket_byte *p, std::size_t m,
+STRMATCH_INLINE bool components_match(const byte *s, std::size_t n, const byte *p, std::size_t m,
                                       std::size_t last_component, const Dialect &d, PlainMatch plain_match,
                                       LastMatch last_match) {
     if (differs_at_start(p, m, s, n, d.icase))
@@ -197,8 +196,8 @@ STRMATCH_INLINE bool components_match(const bracket_byte *s, std::size_t n, cons
 
 // Any pattern of plain pieces, by the rule its dialect takes.
 template <class PlainMatch, class LastMatch>
-bool plain_pieces_match(const bracket_byte *s, std::size_t n, const bracket_byte *p, std::size_t m,
-                        const PlainPieces &pieces, const Dialect &d, PlainMatch plain_match, LastMatch last_match) {
+bool plain_pieces_match(const byte *s, std::size_t n, const byte *p, std::size_t m, const PlainPieces &pieces,
+                        const Dialect &d, PlainMatch plain_match, LastMatch last_match) {
     if (!d.pathname)
         return d.period ? leading_period_match(s, n, p, m, last_match) : last_match(s, n);
     return components_match(s, n, p, m, pieces.last_component, d, plain_match, last_match);
@@ -207,7 +206,7 @@ bool plain_pieces_match(const bracket_byte *s, std::size_t n, const bracket_byte
 // strmatch_fnmatch's share: the answer (0 or 1) for a pattern of plain
 // pieces under the dialect d, or -1 for one with a dialect element. The
 // plain matcher's entry points decide the pieces.
-inline int fnmatch_plain_pieces(const bracket_byte *p, const bracket_byte *s, const Dialect &d) {
+inline int fnmatch_plain_pieces(const byte *p, const byte *s, const Dialect &d) {
     const char *pattern = reinterpret_cast<const char *>(p);
     const char *string = reinterpret_cast<const char *>(s);
     std::size_t m = 0;
@@ -222,14 +221,14 @@ inline int fnmatch_plain_pieces(const bracket_byte *p, const bracket_byte *s, co
                        (d.icase ? strmatchi(string, pattern) : strmatch(string, pattern))
                    ? 1
                    : 0;
-    const auto plain_match = [&d](const bracket_byte *x, std::size_t xn, const bracket_byte *q, std::size_t qn) {
+    const auto plain_match = [&d](const byte *x, std::size_t xn, const byte *q, std::size_t qn) {
         const char *subject = reinterpret_cast<const char *>(x);
         const char *piece = reinterpret_cast<const char *>(q);
         return (d.icase ? strnmatchi(subject, xn, piece, qn) : strnmatch(subject, xn, piece, qn)) != 0;
     };
-    const bracket_byte *last = p + pieces.last_component;
+    const byte *last = p + pieces.last_component;
     const std::size_t last_len = m - pieces.last_component;
-    const auto last_match = [&](const bracket_byte *x, std::size_t xn) { return plain_match(x, xn, last, last_len); };
+    const auto last_match = [&](const byte *x, std::size_t xn) { return plain_match(x, xn, last, last_len); };
     return plain_pieces_match(s, std::strlen(string), p, m, pieces, d, plain_match, last_match) ? 1 : 0;
 }
 

@@ -4,6 +4,7 @@
 // caller's storage and reused by every match.
 #include <strmatch/match.h>
 
+#include "braces/braces.h"
 #include "core/api.h"
 #include "dialect/dialect.h"
 #include "dialect/plain_pieces.h"
@@ -28,6 +29,7 @@ enum class Shape : unsigned char {
     Ends,         // head*tail: a compare at each end
     OneSegment,   // head*segment*tail: the ends and one search
     General,      // more middle segments, each placed in turn
+    Braces,       // brace alternation: see braces/braces.h
 };
 
 // Which matcher the storage holds. Zeroed storage reads as a plain form
@@ -73,10 +75,16 @@ struct Compiled {
 static_assert(sizeof(Compiled) <= sizeof(strmatch_pattern::private_), "the compiled form outgrew its storage");
 static_assert(alignof(Compiled) <= alignof(strmatch_pattern), "the compiled form needs a stricter alignment");
 
-static_assert(offsetof(Compiled, form) == 0 && offsetof(Compiled, exec) <= kDialectAt,
+static_assert(offsetof(Compiled, form) == 0 && sizeof(Form) <= kDialectAt,
               "the form must stay outside the dialect form");
 static_assert(kDialectAt + kDialectFormSize <= sizeof(strmatch_pattern::private_), "no room for the dialect form");
 static_assert(kDialectAt % alignof(void *) == 0, "the dialect form needs a pointer's alignment");
+
+// A braced pattern's form takes the storage after the shape and the exec,
+// which leads to it: the plain and the dialect shapes pay nothing for it.
+constexpr std::size_t kBracesAt = 2 * sizeof(void *);
+static_assert(offsetof(Compiled, exec) + sizeof(Exec) <= kBracesAt, "the braced form must follow the exec");
+static_assert(kBracesAt + sizeof(BracesForm) <= sizeof(strmatch_pattern::private_), "no room for the braced form");
 
 // A piece of the pattern, p[0, len), against the subject's run x[0, len).
 template <class Fold, PieceClass K>
@@ -94,6 +102,12 @@ template <class Fold, PieceClass H, PieceClass T> inline bool ends_ok(const Comp
 }
 
 int match_nothing(const Compiled &, const byte *, std::size_t) { return 0; }
+
+int match_braces(const Compiled &c, const byte *s, std::size_t n) {
+    const unsigned char *storage = reinterpret_cast<const unsigned char *>(&c);
+    const BracesForm &f = *std::launder(reinterpret_cast<const BracesForm *>(storage + kBracesAt));
+    return braces_exec(f, reinterpret_cast<const char *>(s), n);
+}
 
 int match_anything(const Compiled &, const byte *, std::size_t) { return 1; }
 
@@ -192,6 +206,7 @@ template <class Fold> Exec choose_exec(Shape shape, PieceClass head, PieceClass 
     const std::size_t pair = static_cast<std::size_t>(head) * kPieceClasses + static_cast<std::size_t>(tail);
     switch (shape) {
     case Shape::Unusable: // set by strmatch_compile itself
+    case Shape::Braces:
         break;
     case Shape::Anything:
         return match_anything;
@@ -280,6 +295,7 @@ template <class Fold, unsigned char Rules> int match_plain_pieces(const Compiled
         return match_sized<Fold>(x, xn, q, qn) != 0;
     };
     Dialect d;
+    d.icase = Fold::kFolds;
     d.pathname = true;
     d.period = period;
     d.leading_dir = (Rules & kLeadingDirRule) != 0;
@@ -333,8 +349,22 @@ STRMATCH_API int strmatch_compile(strmatch_pattern *compiled, const char *patter
     c->exec = match_nothing;
     c->form = Form::Plain;
     c->shape = Shape::Unusable;
-    if ((flags & ~(STRMATCH_ICASE | kDialectFlags)) != 0)
+    if ((flags & ~(STRMATCH_ICASE | kDialectFlags | STRMATCH_BRACES)) != 0)
         return -1; // left Unusable
+    // The one place where a compiled pattern is routed to an engine. A
+    // pattern with braces goes to the braced form, which no other shape
+    // can match without expanding it; one whose braces are all ordinary
+    // bytes is that same pattern without the flag, and gets the form it
+    // gets today, so that the flag costs it nothing.
+    if ((flags & STRMATCH_BRACES) != 0) {
+        if (has_braces(pattern, len, flags)) {
+            c->shape = Shape::Braces;
+            c->exec = match_braces;
+            braces_compile(compiled->private_.bytes + kBracesAt, pattern, len, flags);
+            return 0;
+        }
+        flags &= ~STRMATCH_BRACES;
+    }
     if ((flags & kDialectFlags) != 0 && compile_plain_pieces(*c, pattern, len, flags))
         return 0;
     if ((flags & kDialectFlags) != 0) {

@@ -1,0 +1,83 @@
+// The lookups that pick, for a subject, the patterns of a built set worth
+// matching. Each hands a visitor (set/answers.h) ranges of candidate
+// indices, ascending within a range; a visitor may stop reading a range
+// early, since first and last need only an index beyond their best so far.
+// Every answer comes from strmatch_exec on the candidates, so it is the
+// loop's answer as long as no lookup leaves out a pattern that matches; each
+// lookup's comment says why it does not.
+#ifndef STRMATCH_SET_CANDIDATES_H
+#define STRMATCH_SET_CANDIDATES_H
+
+#include "set/distinct_keys.h"
+#include "set/filed.h"
+
+namespace strmatch_detail {
+// Only match_set.cpp includes this: internal linkage lets the compiler
+// inline each piece into its one caller, as in one file.
+namespace {
+
+// The subject's extension: the bytes after its last dot, if it has one.
+// "*.ext" with a dot-free ext matches exactly the subjects that end in
+// ".ext", and their last dot is that one.
+template <class Fold, class Visitor>
+void look_up_extension(const KeyTable<Fold> &table, const byte *s, std::size_t n, Visitor &v) {
+    if (table.empty())
+        return;
+    for (std::size_t i = n; i-- > 0;) {
+        if (s[i] == '.') {
+            v.range(table.ids(), table.find(s + i + 1, n - i - 1));
+            return;
+        }
+    }
+}
+
+// Every distinct key the subject holds, once (set/distinct_keys.h).
+template <class Fold, class Visitor>
+void look_up_words(const Automaton<Fold> &words, const byte *s, std::size_t n, Visitor &v) {
+    if (!words.empty())
+        for_each_distinct_key(words, s, n, [&](IdRange r) { v.range(words.ids(), r); });
+}
+
+// A literal matches only a subject equal to it; a pattern filed by its head
+// (or tail) only subjects that start (or end) with it, or with the part of
+// it that was kept as the key, and the walks hand out every key the subject
+// starts or ends with; one filed by a word only subjects that hold the word,
+// and the automaton finds every word a subject holds.
+template <class Fold, class Visitor> void look_up(const Lookups<Fold> &l, const byte *s, std::size_t n, Visitor &v) {
+    v.range(l.literals.ids(), l.literals.find(s, n));
+    look_up_extension(l.extensions, s, n, v);
+    l.prefixes.walk(s, n, false, [&](IdRange r) { v.range(l.prefixes.ids(), r); });
+    l.suffixes.walk(s, n, true, [&](IdRange r) { v.range(l.suffixes.ids(), r); });
+    look_up_words(l.words, s, n, v);
+}
+
+// A star-free pattern matches only subjects of its own length.
+template <class Visitor> void look_up_length(const Built &b, std::size_t n, Visitor &v) {
+    if (b.lengths.empty())
+        return;
+    const std::size_t *lo = std::lower_bound(b.lengths.begin(), b.lengths.end(), n);
+    const std::size_t *hi = std::upper_bound(lo, b.lengths.end(), n);
+    v.range(b.length_ids.data(), IdRange{static_cast<std::uint32_t>(lo - b.lengths.begin()),
+                                         static_cast<std::uint32_t>(hi - b.lengths.begin())});
+}
+
+// Every candidate, the general patterns last so that first and last have
+// their best bound before the longest list.
+template <class Visitor> void candidates(const Built &b, const char *subject, std::size_t n, Visitor &v) {
+    const byte *s = sized_bytes(subject);
+    if (b.exact_used)
+        look_up(b.exact, s, n, v);
+    if (b.folded_used)
+        look_up(b.folded, s, n, v);
+    look_up_length(b, n, v);
+    const auto general = static_cast<std::uint32_t>(b.general.size());
+    if (general == b.compiled.size())
+        v.every(general); // every pattern is general: the loop itself, without the list
+    else
+        v.range(b.general.data(), IdRange{0, general});
+}
+
+} // namespace
+} // namespace strmatch_detail
+
+#endif

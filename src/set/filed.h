@@ -1,0 +1,80 @@
+// Where a built pattern set keeps its patterns: for each way of comparing
+// bytes, the structures of the lookups each pattern is filed under
+// (set/strategy.h says which), and the lists of the patterns filed by
+// length and of the general ones. Filled once by the build, only read while
+// matching.
+#ifndef STRMATCH_SET_FILED_H
+#define STRMATCH_SET_FILED_H
+
+#include <strmatch/match.h>
+
+#include "set/automaton.h"
+#include "set/strategy.h"
+#include "set/trie.h"
+
+namespace strmatch_detail {
+
+// The lookups of one way of comparing bytes: the patterns without flags use
+// the exact ones and those with STRMATCH_ICASE alone the folded ones.
+template <class Fold> struct Lookups {
+    using Item = typename KeyTable<Fold>::Item;
+
+    KeyTable<Fold> literals;
+    KeyTable<Fold> extensions;
+    Trie<Fold> prefixes;
+    Trie<Fold> suffixes;
+    Automaton<Fold> words;
+    Buffer<Item> literal_items;   // until built
+    Buffer<Item> extension_items; // until built
+
+    bool file(const byte *p, const Plan &plan, std::uint32_t id) {
+        const byte *key = p + plan.key_at;
+        switch (plan.strategy) {
+        case Strategy::Literal:
+            return literal_items.push(Item{key, plan.key_len, id});
+        case Strategy::Extension:
+            return extension_items.push(Item{key, plan.key_len, id});
+        case Strategy::Prefix:
+            return prefixes.add(key, plan.key_len, false, id);
+        case Strategy::Suffix:
+            return suffixes.add(key, plan.key_len, true, id);
+        case Strategy::Word:
+            return words.add(key, plan.key_len, id);
+        case Strategy::Length:
+        case Strategy::General:
+            break;
+        }
+        return false; // filed by the set itself
+    }
+
+    // Whether any pattern is filed here: a set of general patterns alone
+    // then pays nothing for the lookups it does not use.
+    bool used() const {
+        return !literals.empty() || !extensions.empty() || !prefixes.empty() || !suffixes.empty() || !words.empty();
+    }
+
+    bool build() {
+        const bool built = literals.build(literal_items) && extensions.build(extension_items) && prefixes.build() &&
+                           suffixes.build() && words.build();
+        literal_items.release();
+        extension_items.release();
+        return built;
+    }
+};
+
+// Everything a built set matches with. Made whole or not at all, so that a
+// build that runs out of memory leaves the set as it was.
+struct Built {
+    Buffer<strmatch_pattern> compiled;
+    Lookups<ExactFold> exact;
+    Lookups<AsciiFold> folded;
+    Buffer<std::size_t> lengths;      // of the star-free patterns filed by length, ascending
+    Buffer<std::uint32_t> length_ids; // their indices, ascending within a length
+    Buffer<std::uint32_t> general;    // ascending
+    bool exact_used = false;
+    bool folded_used = false;
+};
+
+} // namespace strmatch_detail
+
+#endif
