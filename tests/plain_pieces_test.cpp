@@ -154,6 +154,27 @@ TEST(PlainPieces, CompiledAgreesWithTheReferenceInEveryFlagCombination) {
     }
 }
 
+// Plain pieces then one bracket expression, which the compiled form reads
+// as a set for the subject's last byte (plain/compiled.cpp): brackets that
+// take '.', '/', a case pair, a class, none or all but one byte, and
+// malformed ones, after pieces of every rule, on subjects that end with a
+// member or with a byte next to one.
+TEST(PlainPieces, ThenABracketAgreeWithTheReferenceInEveryFlagCombination) {
+    const char *const brackets[] = {"[ch]", "[!.]", "[.c]", "[/a]", "[a-c]", "[[:digit:]]", "[Aa]",
+                                    "[!a]", "[a",   "[]",   "[]a]", "[\\]]", "[\\a]",       "[a]b"};
+    const char ends[] = {'c', 'h', '.', '/', 'a', 'A', 'b', '0', '\\', ']', 'x'};
+    const unsigned long long cases = glob_cases::case_count(60000);
+    PieceCases gen(2302);
+    for (unsigned long long i = 0; i < cases; ++i) {
+        const unsigned flags = static_cast<unsigned>(i % 128);
+        const std::string pattern = gen.pattern() + brackets[gen.next(sizeof brackets / sizeof *brackets)];
+        std::string subject = gen.subject(pattern.substr(0, pattern.rfind('[')));
+        subject += ends[gen.next(sizeof ends)];
+        ASSERT_EQ(compiled(pattern, subject, flags), ref::match(subject, pattern, flags, glob_cases::matcher_quirks))
+            << describe(pattern, subject, flags);
+    }
+}
+
 // Each rule at the lengths where the scans for '/' change their reading (a
 // byte loop, two words, vector blocks with the last one moved back), with
 // the '/' or '.' that decides at each place.

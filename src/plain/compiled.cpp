@@ -37,6 +37,7 @@ enum class Shape : unsigned char {
 enum class Form : unsigned char {
     Plain = 0,
     PlainPieces, // dialect flags, no dialect elements: the plain form of the last component, and rules to apply
+    LastSet,     // plain pieces, then a bracket expression that takes the subject's last byte
     Dialect,     // bracket expressions, escapes or path rules: see dialect/dialect.h
 };
 
@@ -65,7 +66,10 @@ struct Compiled {
     std::size_t ends_len; // head_len + tail_len: the shortest subject that may match
     PieceWords head;
     PieceWords tail;
-    SegmentPlan segment; // the plan of the only middle segment
+    union {
+        SegmentPlan segment{}; // the plan of the only middle segment
+        ByteSet last_set;      // Form::LastSet, which has no middle: the bytes that the last element takes
+    };
     KeptMiddle kept;
     bool icase;
     bool head_literal; // a head or tail longer than a word piece holds no '?'
@@ -336,6 +340,36 @@ bool compile_plain_pieces(Compiled &c, const char *pattern, std::size_t len, uns
     return true;
 }
 
+// Plain pieces then one bracket expression, such as "*.[ch]": the bracket
+// takes the subject's last byte, tested in its set, and the pieces the
+// rest, in the form they compile to. That reading is the dialect's where
+// the bracket's place is known to be the last byte (not under LEADING_DIR,
+// where a '/' may end the match), and where PERIOD's rule has nothing to
+// refuse there (the set holds no '.').
+bool compile_last_set(Compiled &c, const char *pattern, std::size_t len, unsigned flags) {
+    const byte *p = sized_bytes(pattern);
+    const Dialect d = dialect_of(flags);
+    const void *open = std::memchr(p, '[', len);
+    if (!d.classes || d.leading_dir || open == nullptr)
+        return false;
+    const std::size_t at = static_cast<std::size_t>(static_cast<const byte *>(open) - p);
+    const Element e = read_element(p + at, p + len, d);
+    if (e.kind != ElementKind::Set || e.next != p + len || (d.period && e.set.has('.')) ||
+        !compile_plain_pieces(c, pattern, at, flags))
+        return false;
+    if (c.shape == Shape::OneSegment || c.shape == Shape::General)
+        return false; // the set would take the middle's room
+    c.last_set = e.set;
+    c.form = Form::LastSet;
+    return true;
+}
+
+int match_last_set(const Compiled &c, const byte *s, std::size_t n) {
+    if (n == 0 || !c.last_set.has(s[n - 1]))
+        return 0;
+    return c.rules != 0 ? kPieceExecs[c.rules](c, s, n - 1) : c.exec(c, s, n - 1);
+}
+
 } // namespace
 } // namespace strmatch_detail
 
@@ -348,6 +382,7 @@ STRMATCH_API int strmatch_compile(strmatch_pattern *compiled, const char *patter
     Compiled *c = new (compiled->private_.bytes) Compiled;
     c->exec = match_nothing;
     c->form = Form::Plain;
+    c->rules = 0;
     c->shape = Shape::Unusable;
     if ((flags & ~(STRMATCH_ICASE | kDialectFlags | STRMATCH_BRACES)) != 0)
         return -1; // left Unusable
@@ -365,7 +400,8 @@ STRMATCH_API int strmatch_compile(strmatch_pattern *compiled, const char *patter
         }
         flags &= ~STRMATCH_BRACES;
     }
-    if ((flags & kDialectFlags) != 0 && compile_plain_pieces(*c, pattern, len, flags))
+    if ((flags & kDialectFlags) != 0 &&
+        (compile_plain_pieces(*c, pattern, len, flags) || compile_last_set(*c, pattern, len, flags)))
         return 0;
     if ((flags & kDialectFlags) != 0) {
         c->form = Form::Dialect;
@@ -382,6 +418,8 @@ STRMATCH_API int strmatch_exec(const strmatch_pattern *compiled, const char *sub
     if (form != Form::Plain) { // one test on the plain form's way
         if (form == Form::PlainPieces)
             return kPieceExecs[c.rules](c, sized_bytes(subject), len);
+        if (form == Form::LastSet)
+            return match_last_set(c, sized_bytes(subject), len);
         const DialectForm &f =
             *std::launder(reinterpret_cast<const DialectForm *>(compiled->private_.bytes + kDialectAt));
         const int decided = f.search_only ? -1 : dialect_ends_decide(f, sized_bytes(subject), len);
