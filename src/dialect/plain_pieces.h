@@ -15,8 +15,10 @@
 //   So one test of the first byte of each component decides that rule.
 //
 // That is the whole of the difference, so the plain matcher's code runs such
-// patterns (the compiled form in plain/compiled.cpp, strmatch_fnmatch in
-// dialect.cpp) at its own speed, the '/'s found a block at a time (core/first_byte.h).
+// patterns at its own speed: the compiled form (plain/compiled.cpp) in all
+// of the rules below, with the '/'s found a block at a time
+// (core/first_byte.h), and strmatch_fnmatch in the shapes that it decides
+// faster so (fnmatch_plain_pieces).
 #ifndef STRMATCH_DIALECT_PLAIN_PIECES_H
 #define STRMATCH_DIALECT_PLAIN_PIECES_H
 
@@ -194,42 +196,21 @@ STRMATCH_INLINE bool components_match(const byte *s, std::size_t n, const byte *
     return placed_components_match(s, n, p, m, last_component, d, plain_match, last_match);
 }
 
-// Any pattern of plain pieces, by the rule its dialect takes.
-template <class PlainMatch, class LastMatch>
-bool plain_pieces_match(const byte *s, std::size_t n, const byte *p, std::size_t m, const PlainPieces &pieces,
-                        const Dialect &d, PlainMatch plain_match, LastMatch last_match) {
-    if (!d.pathname)
-        return d.period ? leading_period_match(s, n, p, m, last_match) : last_match(s, n);
-    return components_match(s, n, p, m, pieces.last_component, d, plain_match, last_match);
-}
-
 // strmatch_fnmatch's share: the answer (0 or 1) for a pattern of plain
-// pieces under the dialect d, or -1 for one with a dialect element. The
-// plain matcher's entry points decide the pieces.
+// pieces under the dialect d that the plain entry points decide faster
+// than the NUL-terminated dialect match, which places the pattern in the
+// subject as it reads both: without PATHNAME, and under PATHNAME a pattern
+// without a '/' (a path fails at its first '/', unmeasured). Otherwise -1.
 inline int fnmatch_plain_pieces(const byte *p, const byte *s, const Dialect &d) {
     const char *pattern = reinterpret_cast<const char *>(p);
     const char *string = reinterpret_cast<const char *>(s);
     std::size_t m = 0;
     const PlainPieces pieces = terminated_plain_pieces(p, d, m);
-    if (!pieces.plain)
+    if (!pieces.plain || (d.pathname && (d.leading_dir || pieces.last_component != 0)))
         return -1;
-    const bool period_first = d.period && is_wildcard(p[0]) && s[0] == '.';
-    if (!d.pathname)
-        return !period_first && (d.icase ? strmatchi(string, pattern) : strmatch(string, pattern)) ? 1 : 0;
-    if (!d.leading_dir && pieces.last_component == 0) // a path fails at its first '/', unmeasured
-        return !period_first && std::strchr(string, '/') == nullptr &&
-                       (d.icase ? strmatchi(string, pattern) : strmatch(string, pattern))
-                   ? 1
-                   : 0;
-    const auto plain_match = [&d](const byte *x, std::size_t xn, const byte *q, std::size_t qn) {
-        const char *subject = reinterpret_cast<const char *>(x);
-        const char *piece = reinterpret_cast<const char *>(q);
-        return (d.icase ? strnmatchi(subject, xn, piece, qn) : strnmatch(subject, xn, piece, qn)) != 0;
-    };
-    const byte *last = p + pieces.last_component;
-    const std::size_t last_len = m - pieces.last_component;
-    const auto last_match = [&](const byte *x, std::size_t xn) { return plain_match(x, xn, last, last_len); };
-    return plain_pieces_match(s, std::strlen(string), p, m, pieces, d, plain_match, last_match) ? 1 : 0;
+    if ((d.period && is_wildcard(p[0]) && s[0] == '.') || (d.pathname && std::strchr(string, '/') != nullptr))
+        return 0;
+    return d.icase ? strmatchi(string, pattern) : strmatch(string, pattern);
 }
 
 } // namespace strmatch_detail
