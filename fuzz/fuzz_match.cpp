@@ -11,6 +11,9 @@
 //   enough for it), the compiled form with the same flags against
 //   strmatch_fnmatch, and the compiled form's other flags (GLOBSTAR, CLASSES
 //   or ESCAPE off) against the glob reference.
+// - for brace alternation, as the same first byte (its low seven bits the
+//   flags, with STRMATCH_BRACES), pattern and subject: the compiled form
+//   against the brace expansion, on inputs short enough for it;
 // - as lines, for a pattern set: the first line is the subject, every other
 //   a pattern, after a first byte that gives its flags.
 // Every other answer is checked against the table reference, which is exact
@@ -19,6 +22,7 @@
 
 #include "glob_cases.h"
 #include "heap_string.h"
+#include "reference/brace_expansion.h"
 #include "reference/glob_reference.h"
 #include "reference/table_reference.h"
 #include <strmatch/fnmatch_compat.h>
@@ -143,14 +147,38 @@ void check_dialect(std::string_view input) {
                 "strmatch_exec with GLOBSTAR, or CLASSES or ESCAPE off, differs from the glob reference");
 }
 
+void check_braces(std::string_view input) {
+    if (input.empty())
+        return;
+    const unsigned flags = (static_cast<unsigned char>(input[0]) & 0x7fu) | STRMATCH_BRACES;
+    const std::string_view rest = input.substr(1);
+    const std::string pattern(rest.substr(0, rest.find('\0')));
+    std::string subject;
+    if (pattern.size() < rest.size()) {
+        subject = std::string(rest.substr(pattern.size() + 1));
+        subject.resize(std::strlen(subject.c_str()));
+    }
+    if (!within_reference_reach(pattern, subject))
+        return;
+    const int want = brace_expansion::match(subject, pattern, flags, 256);
+    if (want >= 0)
+        require(compiled_match(subject, HeapBytes(pattern), flags) == want,
+                "strmatch_exec with STRMATCH_BRACES differs from the brace expansion");
+}
+
 // ------------------------------------------------------------ pattern sets
 //
 // A set's answers are those of the loop over its patterns compiled alone;
 // add takes exactly the flags that strmatch_compile takes. A flag byte with
 // its high bit clear gives STRMATCH_ICASE or nothing, so that most patterns
-// are accepted; with it set, any of the low seven bits.
+// are accepted; with it set, any of the low seven bits, and with GLOBSTAR
+// STRMATCH_BRACES too.
 
-unsigned set_flags(unsigned char c) { return (c & 0x80) != 0 ? (c & 0x7fu) : (c & 1u); }
+unsigned set_flags(unsigned char c) {
+    if ((c & 0x80) == 0)
+        return c & 1u;
+    return (c & 0x7fu) | ((c & STRMATCH_GLOBSTAR) != 0 ? STRMATCH_BRACES : 0u);
+}
 
 void check_set(std::string_view input) {
     constexpr std::size_t kMostPatterns = 64;
@@ -212,6 +240,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     check_terminated(input);
     check_sized(input);
     check_dialect(input);
+    check_braces(input);
     check_set(input);
     return 0;
 }

@@ -136,6 +136,27 @@ TEST(SetInterface, AnUnbuiltSetMatchesNothingAndABuiltOneTakesNoPatterns) {
     strmatch_set_free(nullptr);
 }
 
+// A null set is taken by every function and gives its error value; null
+// indices take only the count, whatever the capacity.
+TEST(SetInterface, NullPointersAsTheHeaderSays) {
+    EXPECT_EQ(strmatch_set_add(nullptr, "a", 1, 0), -1);
+    EXPECT_EQ(strmatch_set_build(nullptr), -1);
+    EXPECT_EQ(strmatch_set_first(nullptr, "a", 1), -1);
+    EXPECT_EQ(strmatch_set_last(nullptr, nullptr, 0), -1);
+    int got[2] = {-7, -7};
+    EXPECT_EQ(strmatch_set_matches(nullptr, "a", 1, got, 2), 0u);
+    EXPECT_EQ(got[0], -7);
+    strmatch_set *set = strmatch_set_new();
+    ASSERT_NE(set, nullptr);
+    ASSERT_EQ(strmatch_set_add(set, "a*", 2, 0), 0);
+    ASSERT_EQ(strmatch_set_add(set, "*", 1, 0), 1);
+    ASSERT_EQ(strmatch_set_build(set), 0);
+    EXPECT_EQ(strmatch_set_matches(set, "ab", 2, nullptr, 5), 2u);
+    EXPECT_EQ(strmatch_set_matches(set, nullptr, 0, got, 2), 1u);
+    EXPECT_EQ(got[0], 1);
+    strmatch_set_free(set);
+}
+
 TEST(SetInterface, RefusedFlagsAddNothing) {
     strmatch_set *set = strmatch_set_new();
     ASSERT_NE(set, nullptr);
