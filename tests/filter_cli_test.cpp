@@ -112,6 +112,7 @@ TEST(FilterCli, Patterns) {
         {"clustered flags", {"-vc", "-e*.c"}, kNames, "2\n", 0},
         {"-i", {"-i", "-e", "MAKE*"}, kNames, "Makefile\n", 0},
         {"several -e", {"-e", "Make*", "-e", "util.?"}, kNames, "util.h\nMakefile\n", 0},
+        {"--braces", {"--braces", "-e", "*.{c,h}"}, kNames, "main.c\nutil.h\nsrc/lib.c\n.hidden.c\n", 0},
         {"-z", {"-z", "-e", "*.c"}, std::string("a.c\0b\nx.c\0b.h\0", 15), std::string("a.c\0b\nx.c\0", 10), 0},
         {"no input", {"-e", "*"}, "", "", 1},
         {"a last line without newline", {"-e", "*.c"}, "a.c", "a.c\n", 0},
@@ -174,7 +175,6 @@ TEST(FilterCli, Errors) {
         {"--ignore-in without its file", {"--ignore-in", "src"}, "a\n", "", 2},
         {"a missing file", {"--ignore", "/nonexistent/.gitignore"}, "a\n", "", 2},
         {"a folder as a file", {"-f", "/"}, "a\n", "", 2},
-        {"--braces", {"--braces", "-e", "{a,b}"}, "a\n", "", 2},
     };
     for (const Case &c : cases) {
         const FilterRun r = filter(c.args, c.input);

@@ -18,6 +18,7 @@ constexpr LongFlag kDialectFlags[] = {
     {"--globstar", STRMATCH_GLOBSTAR | STRMATCH_PATHNAME},
     {"--classes", STRMATCH_CLASSES},
     {"--escape", STRMATCH_ESCAPE},
+    {"--braces", STRMATCH_BRACES},
     {"--glob", STRMATCH_CLASSES | STRMATCH_ESCAPE | STRMATCH_PATHNAME | STRMATCH_PERIOD},
 };
 
@@ -74,8 +75,6 @@ const char *long_option(int argc, char **argv, int *i, FilterOptions *o) {
             o->flags |= f.flags;
             return nullptr;
         }
-    if (std::strcmp(word, "--braces") == 0)
-        return "--braces: this version of the library has no brace expansion";
     if (std::strcmp(word, "--why") == 0) {
         o->why = true;
     } else if (std::strcmp(word, "--help") == 0) {
