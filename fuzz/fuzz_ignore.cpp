@@ -60,8 +60,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     check(strmatch_ignore_path(ig, p.data(), p.size(), is_dir) == (verdict == STRMATCH_IGNORE_EXCLUDED));
     // git never asks about a path with an empty component: the engine need
     // only answer, not agree
-    const bool sane = !path.empty() && path.front() != '/' && path.back() != '/' &&
-                      path.find("//") == std::string::npos;
+    const bool sane =
+        !path.empty() && path.front() != '/' && path.back() != '/' && path.find("//") == std::string::npos;
     if (sane && text.size() <= kReferenceText && path.size() <= kReferencePath) {
         ignore_reference::Ignore ref(icase);
         check(ref.add("", top) == n1 && ref.add("d", in_d) == n2);
