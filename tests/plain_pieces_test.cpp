@@ -155,23 +155,33 @@ TEST(PlainPieces, CompiledAgreesWithTheReferenceInEveryFlagCombination) {
 }
 
 // Plain pieces then one bracket expression, which the compiled form reads
-// as a set for the subject's last byte (plain/compiled.cpp): brackets that
+// as a set for the subject's last byte (plain/compiled.cpp) and
+// strmatch_fnmatch against that byte alone (dialect/plain_pieces.h): brackets that
 // take '.', '/', a case pair, a class, none or all but one byte, and
 // malformed ones, after pieces of every rule, on subjects that end with a
 // member or with a byte next to one.
-TEST(PlainPieces, ThenABracketAgreeWithTheReferenceInEveryFlagCombination) {
-    const char *const brackets[] = {"[ch]", "[!.]", "[.c]", "[/a]", "[a-c]", "[[:digit:]]", "[Aa]",
+TEST(PlainPieces, ThenABracketAgreeWithGlibcAndTheReferenceInEveryFlagCombination) {
+    const char *const brackets[] = {"[ch]", "[!.]", "[.c]", "[/a]", "[a-c]", "[[:digit:]]", "[[:punct:]]", "[Aa]",
                                     "[!a]", "[a",   "[]",   "[]a]", "[\\]]", "[\\a]",       "[a]b"};
     const char ends[] = {'c', 'h', '.', '/', 'a', 'A', 'b', '0', '\\', ']', 'x'};
     const unsigned long long cases = glob_cases::case_count(60000);
     PieceCases gen(2302);
     for (unsigned long long i = 0; i < cases; ++i) {
         const unsigned flags = static_cast<unsigned>(i % 128);
-        const std::string pattern = gen.pattern() + brackets[gen.next(sizeof brackets / sizeof *brackets)];
-        std::string subject = gen.subject(pattern.substr(0, pattern.rfind('[')));
+        const std::string pieces = gen.next(8) == 0 ? "" : gen.pattern(); // the bracket first, now and then
+        const std::string pattern = pieces + brackets[gen.next(sizeof brackets / sizeof *brackets)];
+        std::string subject = gen.next(8) == 0 ? "" : gen.subject(pieces);
         subject += ends[gen.next(sizeof ends)];
         ASSERT_EQ(compiled(pattern, subject, flags), ref::match(subject, pattern, flags, glob_cases::matcher_quirks))
             << describe(pattern, subject, flags);
+        // strmatch_fnmatch reads such a last bracket against the last byte.
+        const int fnm = glob_cases::fnmatch_flags(static_cast<unsigned>(i % 32));
+        const unsigned fnm_flags = glob_cases::dialect_flags(fnm);
+        const int glibc = fnmatch(pattern.c_str(), subject.c_str(), fnm) == 0 ? 1 : 0;
+        ASSERT_EQ(ref::match(subject, pattern, fnm_flags, ref::glibc), glibc) << describe(pattern, subject, fnm_flags);
+        ASSERT_EQ(fnmatch_compat(pattern, subject, fnm),
+                  ref::match(subject, pattern, fnm_flags, glob_cases::matcher_quirks))
+            << describe(pattern, subject, fnm_flags);
     }
 }
 

@@ -25,6 +25,7 @@
 #include "core/blocks.h"
 #include "core/first_byte.h"
 #include "core/fold.h"
+#include "dialect/bracket_sinks.h"
 #include "dialect/elements.h"
 #include <strmatch/match.h>
 
@@ -59,21 +60,6 @@ inline PlainPieces plain_pieces(const byte *p, std::size_t m, const Dialect &d) 
     for (std::size_t i = 0; i < m; ++i)
         if (!plain_byte(p[i], i, d, found))
             return found;
-    found.plain = true;
-    return found;
-}
-
-// The same walk of a NUL-terminated pattern, which measures it on the way
-// into m (where it is plain).
-inline PlainPieces terminated_plain_pieces(const byte *p, const Dialect &d, std::size_t &m) {
-    PlainPieces found;
-    if (!may_be_plain(d))
-        return found;
-    std::size_t i = 0;
-    for (; p[i] != 0; ++i)
-        if (!plain_byte(p[i], i, d, found))
-            return found;
-    m = i;
     found.plain = true;
     return found;
 }
@@ -196,19 +182,56 @@ STRMATCH_INLINE bool components_match(const byte *s, std::size_t n, const byte *
     return placed_components_match(s, n, p, m, last_component, d, plain_match, last_match);
 }
 
+// strmatch_fnmatch's plain pieces then one bracket expression, which
+// ends the pattern at `end` and opens at p[at] ("*.[ch]"): the bracket
+// takes the subject's last byte, read against it alone, and the plain
+// entry point the rest. -1 where the '[' opens no such last bracket.
+inline int fnmatch_last_bracket(const byte *p, std::size_t at, const byte *s, const Dialect &d) {
+    const byte *open = p + at;
+    const byte *end = open + std::strlen(reinterpret_cast<const char *>(open));
+    const char *string = reinterpret_cast<const char *>(s);
+    const std::size_t n = std::strlen(string);
+    const byte b = n > 0 ? s[n - 1] : 0;
+    BracketShape shape;
+    const bool taken = bracket_takes(open, end, d.icase, d.escape, b, shape);
+    if (shape.ordinary || shape.next != end)
+        return -1;
+    // Under PATHNAME the pieces hold no '/' and the bracket takes none:
+    // a subject with one fails. Under PERIOD the bracket's place is leading
+    // only at the subject's start.
+    if (n == 0 || !taken || (d.pathname && first_byte(s, n, '/') != n) || (d.period && b == '.' && n == 1))
+        return 0;
+    const char *pattern = reinterpret_cast<const char *>(p);
+    return d.icase ? strnmatchi(string, n - 1, pattern, at) : strnmatch(string, n - 1, pattern, at);
+}
+
 // strmatch_fnmatch's share: the answer (0 or 1) for a pattern of plain
-// pieces under the dialect d that the plain entry points decide faster
-// than the NUL-terminated dialect match, which places the pattern in the
-// subject as it reads both: without PATHNAME, and under PATHNAME a pattern
-// without a '/' (a path fails at its first '/', unmeasured). Otherwise -1.
+// pieces under the dialect d, maybe with a last bracket expression, that
+// the plain entry points decide faster than the NUL-terminated dialect
+// match, which places the pattern in the subject as it reads both: without
+// PATHNAME, and under PATHNAME a pattern without a '/' (a path fails at its
+// first '/', unmeasured). Otherwise -1, as soon as the walk of the pattern
+// meets what makes it so.
 inline int fnmatch_plain_pieces(const byte *p, const byte *s, const Dialect &d) {
+    if (!may_be_plain(d) || d.leading_dir)
+        return -1;
+    std::size_t at = 0;
+    for (;; ++at) {
+        const byte c = p[at];
+        if (c > '\\') // most bytes: one test
+            continue;
+        if (c == 0 || (c == '[' && d.classes))
+            break;
+        if ((c == '\\' && d.escape) || (c == '/' && d.pathname))
+            return -1;
+    }
+    if (d.period && is_wildcard(p[0]) && s[0] == '.')
+        return 0; // a wildcard at the start never takes a leading '.'
+    if (p[at] != 0)
+        return fnmatch_last_bracket(p, at, s, d);
     const char *pattern = reinterpret_cast<const char *>(p);
     const char *string = reinterpret_cast<const char *>(s);
-    std::size_t m = 0;
-    const PlainPieces pieces = terminated_plain_pieces(p, d, m);
-    if (!pieces.plain || (d.pathname && (d.leading_dir || pieces.last_component != 0)))
-        return -1;
-    if ((d.period && is_wildcard(p[0]) && s[0] == '.') || (d.pathname && std::strchr(string, '/') != nullptr))
+    if (d.pathname && std::strchr(string, '/') != nullptr)
         return 0;
     return d.icase ? strmatchi(string, pattern) : strmatch(string, pattern);
 }
