@@ -83,6 +83,16 @@ inline bool differs_at_start(const byte *p, std::size_t m, const byte *s, std::s
     return icase ? !AsciiFold::same(s[0], p[0]) : s[0] != p[0];
 }
 
+// Whether the pattern ends with a literal byte (or a '/') that the subject
+// does not, where the match is anchored at the subject's end.
+inline bool differs_at_end(const byte *p, std::size_t m, const byte *s, std::size_t n, bool icase) {
+    if (m == 0 || is_wildcard(p[m - 1]))
+        return false;
+    if (n == 0)
+        return true;
+    return icase ? !AsciiFold::same(s[n - 1], p[m - 1]) : s[n - 1] != p[m - 1];
+}
+
 // A component that takes any other (an empty one takes only an empty one).
 inline bool stars_only(const byte *p, std::size_t m) {
     std::size_t i = 0;
@@ -137,18 +147,16 @@ bool one_component_match(const byte *s, std::size_t n, const byte *p, std::size_
 
 // PATHNAME with '/'s in the pattern, or with LEADING_DIR, once the quick
 // tests below have passed: out of line, so that the subjects they rule out
-// pay for no stack frame. Without LEADING_DIR the subject's last component
+// pay for no stack frame. Without LEADING_DIR the subject's last component,
+// after its last '/' (at `slash`, npos where the pattern has no '/'),
 // pairs with the pattern's last, and is tried first.
 template <class PlainMatch, class LastMatch>
 STRMATCH_NOINLINE bool placed_components_match(const byte *s, std::size_t n, const byte *p, std::size_t m,
-                                               std::size_t last_component, const Dialect &d, PlainMatch plain_match,
-                                               LastMatch last_match) {
+                                               std::size_t last_component, const Dialect &d, std::size_t slash,
+                                               PlainMatch plain_match, LastMatch last_match) {
     const byte *last = p + last_component;
     const std::size_t last_len = m - last_component;
     if (!d.leading_dir) {
-        const std::size_t slash = last_component == 0 ? npos : last_byte(s, n, '/');
-        if (last_component != 0 && slash == npos)
-            return false;
         const std::size_t rest = slash + 1; // 0 where the pattern has one component
         if ((d.period && fails_leading_period(last, last_len, s + rest, n - rest)) || !last_match(s + rest, n - rest))
             return false;
@@ -165,30 +173,51 @@ STRMATCH_NOINLINE bool placed_components_match(const byte *s, std::size_t n, con
     return !(d.period && fails_leading_period(last, last_len, s + at, len)) && last_match(s + at, len);
 }
 
-// The same, with two quick tests first: the pattern's first byte where it
-// is a literal (most subjects of "src/*/*.c"), and without LEADING_DIR a
-// last component that starts with a star on the whole subject (most
-// subjects of "*/*.py"): such a component, which its star leaves free to
-// take more, matches the whole subject if it matches the subject's last
-// component, and the test needs no '/' found first.
+// The same, with quick tests first: the pattern's first byte where it is
+// a literal (most subjects of "src/*/*.c"), and without LEADING_DIR its
+// last byte (most subjects of "*/*.py"), a last component that starts with
+// a star on the whole subject, and the subject's last '/', which must be
+// there where the pattern has one. Such a component, which its star
+// leaves free to take more, matches the whole subject if it matches the
+// subject's last component: that test needs no '/' found first.
 template <class PlainMatch, class LastMatch>
 STRMATCH_INLINE bool components_match(const byte *s, std::size_t n, const byte *p, std::size_t m,
                                       std::size_t last_component, const Dialect &d, PlainMatch plain_match,
                                       LastMatch last_match) {
     if (differs_at_start(p, m, s, n, d.icase))
         return false;
-    if (!d.leading_dir && last_component != 0 && last_component < m && p[last_component] == '*' && !last_match(s, n))
-        return false;
-    return placed_components_match(s, n, p, m, last_component, d, plain_match, last_match);
+    std::size_t slash = npos;
+    if (!d.leading_dir && last_component != 0) {
+        const byte *last = p + last_component;
+        const std::size_t last_len = m - last_component;
+        if (differs_at_end(p, m, s, n, d.icase) ||
+            (last_len > 0 && last[0] == '*' && !stars_only(last, last_len) && !last_match(s, n)))
+            return false;
+        slash = last_byte(s, n, '/');
+        if (slash == npos)
+            return false;
+    }
+    return placed_components_match(s, n, p, m, last_component, d, slash, plain_match, last_match);
 }
 
 // strmatch_fnmatch's plain pieces then one bracket expression, which
 // ends the pattern at `end` and opens at p[at] ("*.[ch]"): the bracket
 // takes the subject's last byte, read against it alone, and the plain
 // entry point the rest. -1 where the '[' opens no such last bracket.
-inline int fnmatch_last_bracket(const byte *p, std::size_t at, const byte *s, const Dialect &d) {
+STRMATCH_NOINLINE inline int fnmatch_last_bracket(const byte *p, std::size_t at, const byte *s, const Dialect &d) {
+    // Where the bracket most likely closes (its first ']' that is not its
+    // first member): the pattern must end right after it, which rules out
+    // "*[0-9]*" at once. A bracket whose first ']' does not close it
+    // ("[[:digit:]]") is left to the dialect match too.
     const byte *open = p + at;
-    const byte *end = open + std::strlen(reinterpret_cast<const char *>(open));
+    const byte *close = open + 1;
+    close += *close == '!' || *close == '^';
+    close += *close == ']';
+    while (*close != 0 && *close != ']')
+        ++close;
+    if (*close != ']' || close[1] != 0)
+        return -1;
+    const byte *end = close + 1;
     const char *string = reinterpret_cast<const char *>(s);
     const std::size_t n = std::strlen(string);
     const byte b = n > 0 ? s[n - 1] : 0;
@@ -209,9 +238,8 @@ inline int fnmatch_last_bracket(const byte *p, std::size_t at, const byte *s, co
 // pieces under the dialect d, maybe with a last bracket expression, that
 // the plain entry points decide faster than the NUL-terminated dialect
 // match, which places the pattern in the subject as it reads both: without
-// PATHNAME, and under PATHNAME a pattern without a '/' (a path fails at its
-// first '/', unmeasured). Otherwise -1, as soon as the walk of the pattern
-// meets what makes it so.
+// PATHNAME, and under PATHNAME a pattern without a '/'. Otherwise -1, as
+// soon as the walk of the pattern meets what makes it so.
 inline int fnmatch_plain_pieces(const byte *p, const byte *s, const Dialect &d) {
     if (!may_be_plain(d) || d.leading_dir)
         return -1;
@@ -231,9 +259,12 @@ inline int fnmatch_plain_pieces(const byte *p, const byte *s, const Dialect &d) 
         return fnmatch_last_bracket(p, at, s, d);
     const char *pattern = reinterpret_cast<const char *>(p);
     const char *string = reinterpret_cast<const char *>(s);
-    if (d.pathname && std::strchr(string, '/') != nullptr)
-        return 0;
-    return d.icase ? strmatchi(string, pattern) : strmatch(string, pattern);
+    // The plain match first, which rules most subjects out at their end,
+    // then under PATHNAME the '/' that a wildcard would have taken.
+    return (d.icase ? strmatchi(string, pattern) : strmatch(string, pattern)) &&
+                   !(d.pathname && std::strchr(string, '/') != nullptr)
+               ? 1
+               : 0;
 }
 
 } // namespace strmatch_detail

@@ -416,14 +416,15 @@ STRMATCH_API int strmatch_exec(const strmatch_pattern *compiled, const char *sub
     const Form form = static_cast<Form>(compiled->private_.bytes[0]);
     const Compiled &c = *std::launder(reinterpret_cast<const Compiled *>(compiled->private_.bytes));
     if (form != Form::Plain) { // one test on the plain form's way
+        if (form == Form::Dialect) {
+            const DialectForm &f =
+                *std::launder(reinterpret_cast<const DialectForm *>(compiled->private_.bytes + kDialectAt));
+            const int decided = f.search_only ? -1 : dialect_ends_decide(f, sized_bytes(subject), len);
+            return decided >= 0 ? decided : dialect_exec(f, subject, len);
+        }
         if (form == Form::PlainPieces)
             return kPieceExecs[c.rules](c, sized_bytes(subject), len);
-        if (form == Form::LastSet)
-            return match_last_set(c, sized_bytes(subject), len);
-        const DialectForm &f =
-            *std::launder(reinterpret_cast<const DialectForm *>(compiled->private_.bytes + kDialectAt));
-        const int decided = f.search_only ? -1 : dialect_ends_decide(f, sized_bytes(subject), len);
-        return decided >= 0 ? decided : dialect_exec(f, subject, len);
+        return match_last_set(c, sized_bytes(subject), len);
     }
     // Storage never compiled, if zeroed, matches nothing too.
     return c.exec != nullptr ? c.exec(c, sized_bytes(subject), len) : 0;
