@@ -287,14 +287,13 @@ constexpr PieceRule rule_of(unsigned char rules) { return static_cast<PieceRule>
 template <class Fold, unsigned char Rules> int match_plain_pieces(const Compiled &c, const byte *s, std::size_t n) {
     constexpr bool period = (Rules & kPeriodRule) != 0;
     const auto last_match = [&c](const byte *x, std::size_t xn) { return c.exec(c, x, xn) != 0; };
-    switch (rule_of(Rules)) {
-    case PieceRule::LeadingPeriod:
+    // The table holds every value of the rules byte, the two unused bits
+    // of the rule among them (read as Components, never compiled).
+    constexpr PieceRule rule = rule_of(Rules);
+    if (rule == PieceRule::LeadingPeriod)
         return leading_period_match(s, n, c.pattern, c.len, last_match) ? 1 : 0;
-    case PieceRule::OneComponent:
+    if (rule == PieceRule::OneComponent)
         return one_component_match(s, n, c.pattern, c.len, period, last_match) ? 1 : 0;
-    case PieceRule::Components:
-        break;
-    }
     const auto plain_match = [](const byte *x, std::size_t xn, const byte *q, std::size_t qn) {
         return match_sized<Fold>(x, xn, q, qn) != 0;
     };
