@@ -200,24 +200,26 @@ STRMATCH_INLINE bool components_match(const byte *s, std::size_t n, const byte *
     return placed_components_match(s, n, p, m, last_component, d, slash, plain_match, last_match);
 }
 
-// strmatch_fnmatch's plain pieces then one bracket expression, which
-// ends the pattern at `end` and opens at p[at] ("*.[ch]"): the bracket
-// takes the subject's last byte, read against it alone, and the plain
-// entry point the rest. -1 where the '[' opens no such last bracket.
-STRMATCH_NOINLINE inline int fnmatch_last_bracket(const byte *p, std::size_t at, const byte *s, const Dialect &d) {
-    // Where the bracket most likely closes (its first ']' that is not its
-    // first member): the pattern must end right after it, which rules out
-    // "*[0-9]*" at once. A bracket whose first ']' does not close it
-    // ("[[:digit:]]") is left to the dialect match too.
-    const byte *open = p + at;
+// Whether the bracket expression at `open` most likely closes the pattern:
+// its first ']' that is not its first member ends it, which rules out
+// "*[0-9]*" at once. One whose first ']' does not close it ("[[:digit:]]")
+// is left to the dialect match too.
+inline bool last_bracket_closes_pattern(const byte *open) {
     const byte *close = open + 1;
     close += *close == '!' || *close == '^';
     close += *close == ']';
     while (*close != 0 && *close != ']')
         ++close;
-    if (*close != ']' || close[1] != 0)
-        return -1;
-    const byte *end = close + 1;
+    return *close == ']' && close[1] == 0;
+}
+
+// strmatch_fnmatch's plain pieces then one bracket expression, which
+// ends the pattern at `end` and opens at p[at] ("*.[ch]"): the bracket
+// takes the subject's last byte, read against it alone, and the plain
+// entry point the rest. -1 where the '[' opens no such last bracket.
+STRMATCH_NOINLINE inline int fnmatch_last_bracket(const byte *p, std::size_t at, const byte *s, const Dialect &d) {
+    const byte *open = p + at;
+    const byte *end = open + std::strlen(reinterpret_cast<const char *>(open));
     const char *string = reinterpret_cast<const char *>(s);
     const std::size_t n = std::strlen(string);
     const byte b = n > 0 ? s[n - 1] : 0;
@@ -256,15 +258,17 @@ inline int fnmatch_plain_pieces(const byte *p, const byte *s, const Dialect &d) 
     if (d.period && is_wildcard(p[0]) && s[0] == '.')
         return 0; // a wildcard at the start never takes a leading '.'
     if (p[at] != 0)
-        return fnmatch_last_bracket(p, at, s, d);
+        return last_bracket_closes_pattern(p + at) ? fnmatch_last_bracket(p, at, s, d) : -1;
     const char *pattern = reinterpret_cast<const char *>(p);
     const char *string = reinterpret_cast<const char *>(s);
-    // The plain match first, which rules most subjects out at their end,
-    // then under PATHNAME the '/' that a wildcard would have taken.
-    return (d.icase ? strmatchi(string, pattern) : strmatch(string, pattern)) &&
-                   !(d.pathname && std::strchr(string, '/') != nullptr)
-               ? 1
-               : 0;
+    if (!d.pathname)
+        return d.icase ? strmatchi(string, pattern) : strmatch(string, pattern);
+    // One scan to the subject's first '/' or its end, which a path reaches
+    // early: a '/' is one that a wildcard would have taken.
+    const std::size_t n = std::strcspn(string, "/");
+    if (s[n] == '/')
+        return 0;
+    return d.icase ? strnmatchi(string, n, pattern, at) : strnmatch(string, n, pattern, at);
 }
 
 } // namespace strmatch_detail
