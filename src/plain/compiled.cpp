@@ -54,9 +54,13 @@ struct Compiled {
     Shape shape;
     // Form::PlainPieces (dialect/plain_pieces.h): the fields below describe
     // the pattern's last component, which starts last_component bytes into
-    // it; `rules` say how the dialect's flags apply (see PieceRule).
+    // it; `rules` say how the dialect's flags apply (see PieceRule), and
+    // whether every subject must start with `first` and end with `last`
+    // (folded under ICASE).
     unsigned char rules;
-    std::uint32_t last_component;
+    byte first;
+    std::uint16_t last_component;
+    byte last;
     Exec exec;
     Exec middle; // the middle's match, given the text between head and tail
     const byte *pattern;
@@ -279,6 +283,10 @@ enum class PieceRule : unsigned char { LeadingPeriod, OneComponent, Components }
 
 // Compiled::rules: the rule, PERIOD and LEADING_DIR, and ICASE.
 constexpr unsigned char kPeriodRule = 4, kLeadingDirRule = 8, kFoldRule = 16, kPieceRules = 32;
+// Not part of the table's index: the first byte is tested before the table
+// is read, inline where strmatch_exec is, as the dialect's form tests its
+// first element.
+constexpr unsigned char kFirstLiteral = 32, kLastLiteral = 64;
 
 constexpr PieceRule rule_of(unsigned char rules) { return static_cast<PieceRule>(rules & 3); }
 
@@ -318,24 +326,47 @@ template <std::size_t... R> constexpr std::array<Exec, sizeof...(R)> piece_execs
 
 constexpr auto kPieceExecs = piece_execs(std::make_index_sequence<kPieceRules>());
 
+inline bool same_byte(const Compiled &c, byte a, byte b) {
+    return (c.rules & kFoldRule) != 0 ? AsciiFold::same(a, b) : a == b;
+}
+
+// The first and last bytes tested inline, where strmatch_exec is, as the
+// dialect's form tests its first and last elements; then the rule.
+STRMATCH_INLINE int match_pieces_by_rules(const Compiled &c, const byte *s, std::size_t n) {
+    if ((c.rules & kFirstLiteral) != 0 && (n == 0 || !same_byte(c, s[0], c.first)))
+        return 0;
+    if ((c.rules & kLastLiteral) != 0 && (n == 0 || !same_byte(c, s[n - 1], c.last)))
+        return 0;
+    return kPieceExecs[c.rules & (kPieceRules - 1)](c, s, n);
+}
+
 // A dialect pattern without dialect elements is compiled as a plain one,
 // its last component where PATHNAME cuts it; false for any other.
 bool compile_plain_pieces(Compiled &c, const char *pattern, std::size_t len, unsigned flags) {
     const byte *p = sized_bytes(pattern);
     const Dialect d = dialect_of(flags);
     const PlainPieces pieces = plain_pieces(p, len, d);
-    if (!pieces.plain || pieces.last_component > UINT32_MAX)
+    if (!pieces.plain || pieces.last_component > UINT16_MAX) // a last '/' that far in: the dialect's form
         return false;
     compile_plain(c, p + pieces.last_component, len - pieces.last_component, d.icase);
     if (!d.pathname && !(d.period && len > 0 && is_wildcard(p[0])))
         return true; // the flags change nothing here: a plain form
     c.form = Form::PlainPieces;
-    c.last_component = static_cast<std::uint32_t>(pieces.last_component);
+    c.last_component = static_cast<std::uint16_t>(pieces.last_component);
     const PieceRule rule = !d.pathname                                    ? PieceRule::LeadingPeriod
                            : pieces.last_component == 0 && !d.leading_dir ? PieceRule::OneComponent
                                                                           : PieceRule::Components;
+    // Components decide late; the other rules' plain forms test the first
+    // byte themselves.
+    // byte themselves. Without LEADING_DIR the match ends at the subject's
+    // end.
+    const bool first_literal = rule == PieceRule::Components && len > 0 && !is_wildcard(p[0]);
+    const bool last_literal = rule == PieceRule::Components && !d.leading_dir && len > 0 && !is_wildcard(p[len - 1]);
+    c.first = first_literal ? p[0] : 0;
+    c.last = last_literal ? p[len - 1] : 0;
     c.rules = static_cast<unsigned char>(static_cast<unsigned char>(rule) | (d.period ? kPeriodRule : 0) |
-                                         (d.leading_dir ? kLeadingDirRule : 0) | (d.icase ? kFoldRule : 0));
+                                         (d.leading_dir ? kLeadingDirRule : 0) | (d.icase ? kFoldRule : 0) |
+                                         (first_literal ? kFirstLiteral : 0) | (last_literal ? kLastLiteral : 0));
     return true;
 }
 
@@ -363,10 +394,10 @@ bool compile_last_set(Compiled &c, const char *pattern, std::size_t len, unsigne
     return true;
 }
 
-int match_last_set(const Compiled &c, const byte *s, std::size_t n) {
+STRMATCH_NOINLINE int match_last_set(const Compiled &c, const byte *s, std::size_t n) {
     if (n == 0 || !c.last_set.has(s[n - 1]))
         return 0;
-    return c.rules != 0 ? kPieceExecs[c.rules](c, s, n - 1) : c.exec(c, s, n - 1);
+    return c.rules != 0 ? match_pieces_by_rules(c, s, n - 1) : c.exec(c, s, n - 1);
 }
 
 } // namespace
@@ -422,7 +453,7 @@ STRMATCH_API int strmatch_exec(const strmatch_pattern *compiled, const char *sub
             return decided >= 0 ? decided : dialect_exec(f, subject, len);
         }
         if (form == Form::PlainPieces)
-            return kPieceExecs[c.rules](c, sized_bytes(subject), len);
+            return match_pieces_by_rules(c, sized_bytes(subject), len);
         return match_last_set(c, sized_bytes(subject), len);
     }
     // Storage never compiled, if zeroed, matches nothing too.
