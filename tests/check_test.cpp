@@ -106,9 +106,9 @@ TEST(Check, ValidPatternsGiveZero) {
         {"\\\\\\[x\\]", kEscape | kClasses, 0, kUntouched}, // an escaped backslash, '[' and ']'
         {"[\\\\]", kEscape | kClasses, 0, kUntouched},
         {"abc\\\\", kEscape, 0, kUntouched},
-        {"[abc", 0, 0, kUntouched},         // no CLASSES: four bytes, as they look
-        {"[abc", kIcase, 0, kUntouched},    // the same
-        {"abc\\", kClasses, 0, kUntouched}, // no ESCAPE: a backslash is a byte
+        {"[abc", 0, 0, kUntouched},                     // no CLASSES: four bytes, as they look
+        {"[abc", kIcase, 0, kUntouched},                // the same
+        {"abc\\", kClasses, 0, kUntouched},             // no ESCAPE: a backslash is a byte
         {"x/\\**", kGlobstar | kEscape, 0, kUntouched}, // a literal '*', then a star
         {"[z-a]", kEscape, 0, kUntouched},
         {"a**", kPathname, 0, kUntouched}, // no GLOBSTAR: "**" is a star
@@ -160,8 +160,8 @@ class RandomPatterns {
   public:
     std::string pattern() {
         static const char *const kPieces[] = {
-            "a", "b", "A", "?", "*", "**", "/", "[", "]", "!", "-", "z-a", "a-c", "\\", "{", "}", ",",
-            "[:alpha:]", "[:alpah:]", "[.a.]", "[.ab.]", "[=b=]", "{a,b}", "[/]",
+            "a",   "b",  "A", "?", "*", "**",        "/",         "[",     "]",      "!",     "-",     "z-a",
+            "a-c", "\\", "{", "}", ",", "[:alpha:]", "[:alpah:]", "[.a.]", "[.ab.]", "[=b=]", "{a,b}", "[/]",
         };
         std::string p;
         for (int n = pick(7); n-- > 0;)

@@ -2,9 +2,9 @@
 // of the engines that match the pattern: the dialect's constructs
 // (dialect/check.h) and, with STRMATCH_BRACES, the braces' pairing
 // (braces/balance.h). It reads the pattern and changes nothing.
+#include "dialect/check.h"
 #include "braces/balance.h"
 #include "core/api.h"
-#include "dialect/check.h"
 #include "dialect/dialect.h"
 #include <strmatch/match.h>
 
