@@ -351,6 +351,30 @@ TEST(SetLookups, ManyWordsCountEachPatternOnce) {
     expect_same_answers(patterns, {"w1_w1_", "w4999_w4999_w1_", "w2048_w0_w2048_w4095_", "w4096_", "none"});
 }
 
+// A subject that holds more distinct words than one pass of the search
+// keeps (set/distinct_keys.h): each is handed out once, in the pass of its
+// window, whether it comes once, again in the same window or after many
+// others.
+TEST(SetLookups, ASubjectOfManyDistinctWordsHandsEachOnce) {
+    std::mt19937 rng(5);
+    std::vector<Pattern> patterns;
+    std::vector<std::string> words;
+    for (int i = 0; i < 3000; ++i) {
+        words.push_back("w" + std::to_string(i) + "_");
+        patterns.push_back({"*" + words.back() + "*", 0});
+        if (i % 7 == 0)
+            patterns.push_back({"*" + words.back() + "*x*", 0});
+    }
+    std::shuffle(words.begin(), words.end(), rng);
+    std::string all;
+    for (const std::string &w : words)
+        all += w;
+    std::string some;
+    for (std::size_t i = 0; i < words.size(); i += 3)
+        some += words[i] + words[i / 2];
+    expect_same_answers(patterns, {all, all + all, some, some + "x", words[17] + all.substr(0, 3000)});
+}
+
 // Over 2^15 automaton states, where the dense cells take 32 bits instead
 // of 16; the subjects hold words whole, in part and across each other.
 TEST(SetLookups, ALargeAutomatonMatchesAsASmallOne) {

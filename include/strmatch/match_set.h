@@ -14,10 +14,16 @@
  * walk from that end of the subject through a trie of all heads or tails, a
  * literal run inside the pattern by one pass of a multi-string search, a
  * star-free pattern by the subject's length. Only the patterns that survive
- * (and those that no test applies to) are matched. So a subject costs time
- * linear in its length for each of these walks, plus one strmatch_exec per
- * surviving pattern; a set of patterns that no test applies to costs the
- * loop over them.
+ * (the candidates, with those that no test applies to) are matched.
+ *
+ * So a query (first, last or matches) costs time linear in the subject's
+ * length, plus the candidates' own matching: each candidate is matched at
+ * most once per query, with one strmatch_exec, whatever the number of
+ * patterns, of words or of their repeats in the subject. (The multi-string
+ * search reads the subject once for every 64 distinct words of the set
+ * that the subject holds, each bringing a candidate of its own: once for
+ * nearly every subject.) A set of patterns that no test applies to costs
+ * the loop over them.
  *
  * Matching allocates nothing, never recurses and only reads the set: any
  * number of threads may match against one built set at once. Adding and
