@@ -151,8 +151,9 @@ typedef struct strmatch_pattern {
  * with a length of 0) into *compiled and returns 0. Returns -1 when flags
  * holds a bit other than STRMATCH_ICASE, the dialect flags and
  * STRMATCH_BRACES above (before 1.2.0: other than STRMATCH_ICASE; before
- * 1.3.0: other than STRMATCH_ICASE and the dialect flags); *compiled is then left unusable, and
- * strmatch_exec on it returns 0.
+ * 1.3.0: other than STRMATCH_ICASE and the dialect flags); *compiled is then
+ * left unusable, and strmatch_exec on it returns 0. `compiled` must not be a
+ * null pointer.
  *
  * Lifetime: the compiled form refers to the caller's pattern bytes; they must
  * stay in place and unchanged for as long as it is used. Copying the struct
@@ -160,14 +161,14 @@ typedef struct strmatch_pattern {
 int strmatch_compile(strmatch_pattern *compiled, const char *pattern, size_t len, unsigned flags) STRMATCH_NOEXCEPT;
 
 /* Matches subject[0, len) (sized; a null pointer is valid with a length of 0)
- * against a compiled pattern: the result of strnmatch, or of strnmatchi with
- * STRMATCH_ICASE. The head and tail of the pattern, its shape and the plan
- * of a single middle segment are kept, so the common shapes cost what their
- * test costs: a literal or a pattern of '?' only is a length check (and one
- * compare), "prefix*", "*suffix" and "prefix*suffix" one or two compares,
- * "*word*" one substring search, and "*" alone reads nothing. Time as for
- * strnmatch. It only reads *compiled, so many threads may match with one
- * compiled pattern at once. */
+ * against a compiled pattern, which must not be a null pointer: the result
+ * of strnmatch, or of strnmatchi with STRMATCH_ICASE. The head and tail of
+ * the pattern, its shape and the plan of a single middle segment are kept, so
+ * the common shapes cost what their test costs: a literal or a pattern of
+ * '?' only is a length check (and one compare), "prefix*", "*suffix" and
+ * "prefix*suffix" one or two compares, "*word*" one substring search, and
+ * "*" alone reads nothing. Time as for strnmatch. It only reads *compiled,
+ * so many threads may match with one compiled pattern at once. */
 int strmatch_exec(const strmatch_pattern *compiled, const char *subject, size_t len) STRMATCH_NOEXCEPT;
 
 #ifdef __cplusplus

@@ -1,7 +1,9 @@
 // strmatch for C++17: whole-string wildcard matching over std::string_view,
 // and a compiled pattern that owns its bytes. Header-only, over the C
 // functions of <strmatch/match.h>; see that header for the pattern language
-// and the complexity, which are the same here.
+// and the complexity, which are the same here. A view with a null data()
+// and a size of 0 is the empty string everywhere here, as for the sized C
+// functions.
 #ifndef STRMATCH_MATCH_HPP
 #define STRMATCH_MATCH_HPP
 
