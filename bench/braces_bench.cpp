@@ -6,6 +6,8 @@
 //   braces_compile/<shape>/<m>      one strmatch_compile of a pattern of m
 //                                   bytes
 // The forms: "braces" is the braced pattern compiled with STRMATCH_BRACES;
+// "braces_globstar" the same with GLOBSTAR (so PATHNAME), the rules under
+// which picomatch and minimatch read it (bench/braces_peers);
 // "bracket" the same pattern written with a bracket expression where its
 // alternatives are single bytes; "set" a pattern set of its expansions;
 // "loop" the expansions compiled one by one and tried in turn.
@@ -99,11 +101,27 @@ std::vector<std::string> names() {
     return n;
 }
 
+const std::vector<std::string> &list() {
+    static const std::vector<std::string> all = names();
+    return all;
+}
+
+void register_form(const std::string &name, const std::shared_ptr<Form> &form) {
+    benchmark::RegisterBenchmark(name.c_str(), [form](benchmark::State &state) {
+        for (auto _ : state)
+            for (const std::string &n : list())
+                benchmark::DoNotOptimize(form->match(n));
+        state.counters["calls"] = static_cast<double>(list().size());
+    });
+}
+
 void register_everyday() {
-    static const std::vector<std::string> list = names();
+    const std::vector<std::string> &list = ::list();
     for (const EverydayCase &c : everyday_cases()) {
         std::vector<std::pair<std::string, std::shared_ptr<Form>>> forms;
         forms.emplace_back("braces", std::make_shared<Compiled>(c.braced, c.flags | STRMATCH_BRACES));
+        register_form(std::string("braces_everyday/") + c.id + "/braces_globstar",
+                      std::make_shared<Compiled>(c.braced, STRMATCH_GLOBSTAR | STRMATCH_BRACES));
         if (c.bracket != nullptr)
             forms.emplace_back("bracket", std::make_shared<Compiled>(c.bracket, c.flags | STRMATCH_CLASSES));
         forms.emplace_back("set", std::make_shared<Set>(c.expansions, c.flags));
@@ -117,14 +135,7 @@ void register_everyday() {
                     std::fprintf(stderr, "%s/%s differs on %s\n", c.id, f.first.c_str(), list[i].c_str());
                     std::abort();
                 }
-            const std::string name = std::string("braces_everyday/") + c.id + "/" + f.first;
-            const std::shared_ptr<Form> form = f.second;
-            benchmark::RegisterBenchmark(name.c_str(), [form](benchmark::State &state) {
-                for (auto _ : state)
-                    for (const std::string &n : list)
-                        benchmark::DoNotOptimize(form->match(n));
-                state.counters["calls"] = static_cast<double>(list.size());
-            });
+            register_form(std::string("braces_everyday/") + c.id + "/" + f.first, f.second);
         }
     }
 }
@@ -160,8 +171,25 @@ std::vector<Shape> shapes() {
         {"alternatives_1e4", alternatives(10000), 0, 'w'},
         {"nested_1e3", nested(1000), 0, 'a'},
         {"stars_in_braces", repeated("{*a,*b*}", 8) + "c", 0, 'a'},
-        {"floor_star_a_star", "*a*c", 0, 'a'}, // the dialect's own shape, for the growth's floor
     };
+}
+
+// What reading the subject once costs: strlen and a memcmp of it against
+// itself, the floor of the main benchmark, whose growth the shapes' is
+// compared with.
+void register_floor() {
+    for (std::size_t n = 4096; n <= 65536; n *= 2) {
+        const std::string name = "braces_blowup/floor/" + std::to_string(n);
+        benchmark::RegisterBenchmark(name.c_str(), [n](benchmark::State &state) {
+            const std::string subject(n, 'a');
+            for (auto _ : state) {
+                const char *s = subject.c_str();
+                benchmark::DoNotOptimize(s);
+                const std::size_t len = std::strlen(s);
+                benchmark::DoNotOptimize(std::memcmp(s, subject.data(), len));
+            }
+        });
+    }
 }
 
 void register_blowup() {
@@ -186,7 +214,7 @@ void register_blowup() {
 void register_compile() {
     for (std::size_t count = 1000; count <= 16000; count *= 2) {
         const std::string pattern = alternatives(count);
-        const std::string name = "braces_compile/alternatives/" + std::to_string(pattern.size());
+        const std::string name = "braces_compile/" + std::to_string(pattern.size());
         benchmark::RegisterBenchmark(name.c_str(), [pattern](benchmark::State &state) {
             strmatch_pattern c;
             for (auto _ : state)
@@ -198,7 +226,26 @@ void register_compile() {
 } // namespace
 
 int main(int argc, char **argv) {
+    // The names, one a line, for the peers to match the same ones.
+    if (argc == 2 && std::strcmp(argv[1], "--names") == 0) {
+        for (const std::string &n : list())
+            std::printf("%s\n", n.c_str());
+        return 0;
+    }
+    // How many names each case's pattern matches with GLOBSTAR, which the
+    // peers' counts must equal for their times to compare.
+    if (argc == 2 && std::strcmp(argv[1], "--counts") == 0) {
+        for (const EverydayCase &c : everyday_cases()) {
+            const Compiled form(c.braced, STRMATCH_GLOBSTAR | STRMATCH_BRACES);
+            int matched = 0;
+            for (const std::string &n : list())
+                matched += form.match(n);
+            std::printf("%s %d\n", c.id, matched);
+        }
+        return 0;
+    }
     register_everyday();
+    register_floor();
     register_blowup();
     register_compile();
     benchmark::Initialize(&argc, argv);

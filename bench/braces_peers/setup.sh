@@ -6,5 +6,5 @@ set -euo pipefail
 cd "$(dirname "$0")/../.."
 dest=build-bench/braces_peers
 mkdir -p "$dest"
-cp bench/braces_peers/package.json bench/braces_peers/peers.js "$dest/"
+cp bench/braces_peers/package.json "$dest/"
 (cd "$dest" && npm install --no-audit --no-fund --silent)
