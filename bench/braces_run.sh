@@ -19,7 +19,7 @@ out=build-bench/results
 mkdir -p "$out"
 bench=build-bench/bench/strmatch_braces_bench
 "${pin[@]}" "$bench" --benchmark_repetitions=9 --benchmark_enable_random_interleaving=true \
-    --benchmark_report_aggregates_only=true --benchmark_min_time=0.05s \
+    --benchmark_report_aggregates_only=true --benchmark_min_time=0.05 \
     --benchmark_out="$out/braces.json" --benchmark_out_format=json "$@"
 "$bench" --names | NODE_PATH=build-bench/braces_peers/node_modules "${pin[@]}" node bench/braces_peers/peers.js \
     >"$out/braces_peers.txt"

@@ -33,6 +33,7 @@
 #define STRMATCH_BRACES_AUTOMATON_H
 
 #include "braces/bits.h"
+#include "core/work_count.h"
 #include "dialect/elements.h"
 
 namespace strmatch_detail {
@@ -144,6 +145,7 @@ class BraceAutomaton {
                 continue;
             }
             const SweptElement e = sweep_element(p, end_, d_, c, leading);
+            STRMATCH_COUNT_WORK_DONE(Work::brace_element);
             const bool was = consume && state_.get(at);
             const bool takes = every_byte_ || e.takes;
             const bool reached = (carried & kReached) != 0;
