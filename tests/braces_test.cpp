@@ -127,6 +127,8 @@ const Case kCases[] = {
     {"{a,[b,c]}", B | STRMATCH_CLASSES, ",", 1},
     {"{a,[b,c]}", B | STRMATCH_CLASSES, "a", 1},
     {"{[,x}", B | STRMATCH_CLASSES, "[", 1},
+    // an unclosed '[' stays one byte when the alternative after it is "[."
+    {"[}*{--,[}.", B | STRMATCH_CLASSES | STRMATCH_PERIOD, "[}[--[.", 1},
     // case folding in alternatives
     {"*.{C,h}", B | STRMATCH_ICASE, "A.c", 1},
     {"*.{C,h}", B | STRMATCH_ICASE, "A.H", 1},
