@@ -7,9 +7,9 @@
 #include "reference/glob_reference.h"
 
 #include <strmatch/fnmatch_compat.h>
+#include <strmatch/ignore.hpp>
 #include <strmatch/match.h>
 #include <strmatch/match.hpp>
-#include <strmatch/ignore.hpp>
 #include <strmatch/match_set.hpp>
 
 #include <fnmatch.h>
