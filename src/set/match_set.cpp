@@ -7,6 +7,7 @@
 #include "core/api.h"
 #include "set/answers.h"
 #include "set/candidates.h"
+#include "set/relax.h"
 
 #include <climits>
 #include <new>
@@ -52,28 +53,49 @@ struct ByLength {
     std::uint32_t id;
 };
 
+bool is_dialect(unsigned flags) { return (flags & ~STRMATCH_ICASE) != 0; }
+
+// The room the plain forms of the dialect patterns take (set/relax.h: at
+// most one byte more than the pattern), made at once so that the keys
+// filed from them stay in place.
+bool reserve_plain_forms(Built &b, const strmatch_set &set, Buffer<byte> &scratch) {
+    std::size_t room = 0;
+    std::size_t longest = 0;
+    for (const Stored &s : set.stored) {
+        if (is_dialect(s.flags)) {
+            room += s.len + 1;
+            longest = s.len > longest ? s.len : longest;
+        }
+    }
+    return b.plain_forms.reserve(room) && scratch.reserve(longest + 1);
+}
+
 bool fill(Built &b, const strmatch_set &set) {
     const std::size_t n = set.stored.size();
-    if (!b.compiled.assign(n, strmatch_pattern{}))
+    Buffer<byte> scratch;
+    if (!b.compiled.assign(n, strmatch_pattern{}) || !reserve_plain_forms(b, set, scratch))
         return false;
     Buffer<ByLength> by_length;
     for (std::uint32_t id = 0; id < n; ++id) {
         const Stored &s = set.stored[id];
         const byte *p = stored_bytes(set, s);
         strmatch_compile(&b.compiled[id], reinterpret_cast<const char *>(p), s.len, s.flags); // accepted by add
-        if (s.flags != 0 && s.flags != STRMATCH_ICASE) {
-            if (!b.general.push(id)) // another dialect: only strmatch_exec knows it
-                return false;
-            continue;
+        // A dialect pattern is filed by its plain form, which every subject
+        // it matches also matches (set/relax.h).
+        std::size_t len = s.len;
+        if (is_dialect(s.flags)) {
+            len = relax(p, s.len, s.flags, scratch.data());
+            p = b.plain_forms.end();
+            b.plain_forms.append(scratch.data(), len); // within the room reserved
         }
-        const Plan plan = plan_pattern(p, s.len);
+        const Plan plan = plan_pattern(p, len);
         bool filed = true;
         if (plan.strategy == Strategy::General)
             filed = b.general.push(id);
         else if (plan.strategy == Strategy::Length)
-            filed = by_length.push(ByLength{s.len, id});
+            filed = by_length.push(ByLength{len, id});
         else
-            filed = s.flags == 0 ? b.exact.file(p, plan, id) : b.folded.file(p, plan, id);
+            filed = (s.flags & STRMATCH_ICASE) == 0 ? b.exact.file(p, plan, id) : b.folded.file(p, plan, id);
         if (!filed)
             return false;
     }

@@ -34,8 +34,8 @@ constexpr std::size_t kLongestKey = 32;
 // Words shorter than this occur in too many subjects to be worth a lookup.
 constexpr std::size_t kShortestWord = 2;
 
-// The strategy of p[0, n), a pattern of '*' and '?' over literal bytes (the
-// set files patterns of any other dialect as General itself).
+// The strategy of p[0, n), a pattern of '*' and '?' over literal bytes (a
+// pattern of another dialect is planned by its plain form, set/relax.h).
 Plan plan_pattern(const byte *p, std::size_t n);
 
 } // namespace strmatch_detail
