@@ -9,6 +9,7 @@
 #include <strmatch/match.h>
 
 #include "set/automaton.h"
+#include "set/quick_check.h"
 #include "set/strategy.h"
 #include "set/trie.h"
 
@@ -66,6 +67,7 @@ template <class Fold> struct Lookups {
 // build that runs out of memory leaves the set as it was.
 struct Built {
     Buffer<strmatch_pattern> compiled;
+    Buffer<QuickCheck> quick; // of each pattern, before its strmatch_exec
     Lookups<ExactFold> exact;
     Lookups<AsciiFold> folded;
     Buffer<std::size_t> lengths;      // of the star-free patterns filed by length, ascending
