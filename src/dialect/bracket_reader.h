@@ -26,6 +26,7 @@
 #ifndef STRMATCH_DIALECT_BRACKET_READER_H
 #define STRMATCH_DIALECT_BRACKET_READER_H
 
+#include "core/work_count.h"
 #include "dialect/c_locale.h"
 
 #include <cstddef>
@@ -40,88 +41,173 @@ struct BracketShape {
     bool negated;
 };
 
+// What the readings of one pattern in one call have learnt of its unclosed
+// bracket expressions (a '[' with no closing ']', an ordinary byte): the
+// member boundaries of one reading known to reach the pattern's end. The
+// reader's only state between two members is where it stands, so a reading
+// that stands, after its first member, where that one stood reads on as it
+// did and reaches the end too: it stops there, without reading the rest
+// again. The readings of a run of unclosed '[' ("[[[[", "*[*[*[", "[\]"
+// repeated) meet the known one within a few members, as read() says, so
+// they cost one reading to the end and a few steps each, where each would
+// otherwise read to the end: O(m) for the pattern, not O(m * m).
+//
+// The readings are asked for in the pattern's order, apart from the passes
+// of the flat match over one segment: mark(p) says that no reading before p
+// is asked for again, and a reading asked for before the last one goes back
+// to the mark, at a cost of the distance to it.
+class UnclosedBrackets {
+  public:
+    UnclosedBrackets(const byte *end, bool escape) : end_(end), escape_(escape) {}
+
+    // A place in the known reading: a member boundary and the next one.
+    struct Cursor {
+        const byte *at;
+        const byte *next;
+    };
+
+    // The known reading's last boundary at or before `open`, in `cursor`,
+    // for a reading that starts there; false if none is known.
+    bool cursor_before(const byte *open, Cursor &cursor);
+    // Whether p (< end), a boundary of a reading after its first member, is
+    // one of the known reading's; `cursor` moves on to the last one at or
+    // before p.
+    bool meets(Cursor &cursor, const byte *p) const;
+    // That a reading whose first member ended at p (< end) reached the end.
+    void learn(const byte *p);
+    // No reading before p is asked for again.
+    void mark(const byte *p);
+
+  private:
+    const byte *step(const byte *boundary) const;
+
+    const byte *end_;
+    bool escape_;
+    const byte *floor_ = nullptr;   // at or before the last mark; nullptr while nothing is known
+    Cursor last_{nullptr, nullptr}; // at or before the last reading's '['
+};
+
 // Reads the bracket expression whose '[' is at `open` in a pattern that ends
 // at `end`, handing its members to `sink`: raw(c) for a byte compared
 // unfolded, folded(c) for a folded one, range(low, high) for the bytes whose
 // folded value lies between, cls(k) for a class. O(length of the
-// expression) time, nothing allocated, no recursion.
+// expression) time, or, with `unclosed` (which may be null), a few members
+// for one that meets a reading known to reach the end; nothing allocated,
+// no recursion.
 template <class Sink> class BracketReader {
   public:
-    BracketReader(const byte *open, const byte *end, bool icase, bool escape, Sink &sink)
-        : open_(open), end_(end), icase_(icase), escape_(escape), sink_(sink) {}
+    BracketReader(const byte *open, const byte *end, bool icase, bool escape, Sink &sink, UnclosedBrackets *unclosed)
+        : open_(open), end_(end), icase_(icase), escape_(escape), sink_(sink), unclosed_(unclosed) {}
 
+    // A reading that meets the known one stops: it cannot close. Why it
+    // meets it soon: a '[' inside the known reading stands right before one
+    // of its boundaries (after a '[', an escaped '[' or a range's end), where
+    // the two readings differ only in what makes a first member (a ']', a
+    // '!'), or it starts a class, "[=c=]" or "[.c.]" there, inside which the
+    // new reading, unless it closes at that one's ']', meets it again.
     BracketShape read() {
         const byte *p = open_ + 1;
         const bool negated = at(p) == '!' || at(p) == '^';
         if (negated)
             ++p;
+        UnclosedBrackets::Cursor known{nullptr, nullptr};
+        const bool knows = unclosed_ != nullptr && unclosed_->cursor_before(open_, known);
+        const byte *after_first = nullptr;
         for (bool first = true;; first = false) {
-            const int c = at(p);
-            if (c == kEnd)
-                return BracketShape{open_ + 1, false, true, false};
-            if (c == ']' && !first)
+            if (!first) {
+                if (after_first == nullptr)
+                    after_first = p;
+                if (knows && p != end_ && unclosed_->meets(known, p))
+                    return ordinary();
+            }
+            switch (member(p, first)) {
+            case Member::Read:
                 break;
-            byte low;
-            bool symbol = false;
-            if (escape_ && c == '\\') {
-                if (at(p, 1) == kEnd)
-                    return nothing();
-                low = fold(p[1]);
-                p += 2;
-            } else if (c == '[' && at(p, 1) == ':') {
-                const byte *q = p + 2;
-                while (at(q) >= 'a' && at(q) < 'z')
-                    ++q;
-                if (at(q) == ':' && at(q, 1) == ']') {
-                    CharClass k;
-                    if (!char_class_named(p + 2, static_cast<std::size_t>(q - p - 2), k))
-                        return nothing();
-                    sink_.cls(k);
-                    p = q + 2;
-                    continue;
-                }
-                low = '['; // not a class: '[' is a member, ':' the next one
-                ++p;
-            } else if (c == '[' && at(p, 1) == '=') {
-                if (at(p, 2) != kEnd && at(p, 3) == '=' && at(p, 4) == ']') {
-                    sink_.raw(p[2]);
-                    p += 5;
-                    continue;
-                }
-                low = '['; // not an equivalence class: '[' is a member, '=' the next one
-                ++p;
-            } else if (c == '[' && at(p, 1) == '.') {
-                if (!symbol_at(p, low))
-                    return nothing();
-                symbol = true;
-            } else {
-                low = fold(static_cast<byte>(c));
-                ++p;
+            case Member::Closed:
+                return BracketShape{p + 1, false, false, negated};
+            case Member::Ended:
+                if (unclosed_ != nullptr && after_first != nullptr && after_first != end_)
+                    unclosed_->learn(after_first);
+                return ordinary();
+            case Member::Invalid:
+                return BracketShape{end_, true, false, false};
             }
-            if (!(at(p) == '-' && at(p, 1) != kEnd && at(p, 1) != ']')) {
-                if (symbol)
-                    sink_.raw(low);
-                else
-                    sink_.folded(low);
-                continue;
-            }
-            ++p; // the '-'
-            byte high;
-            if (at(p) == '[' && at(p, 1) == '.') {
-                if (!symbol_at(p, high))
-                    return nothing();
-            } else {
-                int h = *p++;
-                if (escape_ && h == '\\') {
-                    if (at(p) == kEnd)
-                        return nothing();
-                    h = *p++;
-                }
-                high = fold(static_cast<byte>(h));
-            }
-            sink_.range(low, high);
         }
-        return BracketShape{p + 1, false, false, negated};
+    }
+
+    enum class Member { Read, Closed, Ended, Invalid };
+
+    // Reads the member at p, the expression's first if `first`, into the
+    // sink, and moves p past it; at a closing ']' p stays there.
+    Member member(const byte *&p, bool first) {
+        STRMATCH_COUNT_WORK_DONE(Work::bracket_read);
+        const int c = at(p);
+        if (c == kEnd)
+            return Member::Ended;
+        if (c == ']' && !first)
+            return Member::Closed;
+        byte low;
+        bool symbol = false;
+        if (escape_ && c == '\\') {
+            if (at(p, 1) == kEnd)
+                return Member::Invalid;
+            low = fold(p[1]);
+            p += 2;
+        } else if (c == '[' && at(p, 1) == ':') {
+            const byte *q = p + 2;
+            while (at(q) >= 'a' && at(q) < 'z') {
+                STRMATCH_COUNT_WORK_DONE(Work::bracket_read);
+                ++q;
+            }
+            if (at(q) == ':' && at(q, 1) == ']') {
+                CharClass k;
+                if (!char_class_named(p + 2, static_cast<std::size_t>(q - p - 2), k))
+                    return Member::Invalid;
+                sink_.cls(k);
+                p = q + 2;
+                return Member::Read;
+            }
+            low = '['; // not a class: '[' is a member, ':' the next one
+            ++p;
+        } else if (c == '[' && at(p, 1) == '=') {
+            if (at(p, 2) != kEnd && at(p, 3) == '=' && at(p, 4) == ']') {
+                sink_.raw(p[2]);
+                p += 5;
+                return Member::Read;
+            }
+            low = '['; // not an equivalence class: '[' is a member, '=' the next one
+            ++p;
+        } else if (c == '[' && at(p, 1) == '.') {
+            if (!symbol_at(p, low))
+                return Member::Invalid;
+            symbol = true;
+        } else {
+            low = fold(static_cast<byte>(c));
+            ++p;
+        }
+        if (!(at(p) == '-' && at(p, 1) != kEnd && at(p, 1) != ']')) {
+            if (symbol)
+                sink_.raw(low);
+            else
+                sink_.folded(low);
+            return Member::Read;
+        }
+        ++p; // the '-'
+        byte high;
+        if (at(p) == '[' && at(p, 1) == '.') {
+            if (!symbol_at(p, high))
+                return Member::Invalid;
+        } else {
+            int h = *p++;
+            if (escape_ && h == '\\') {
+                if (at(p) == kEnd)
+                    return Member::Invalid;
+                h = *p++;
+            }
+            high = fold(static_cast<byte>(h));
+        }
+        sink_.range(low, high);
+        return Member::Read;
     }
 
   private:
@@ -135,6 +221,7 @@ template <class Sink> class BracketReader {
     bool symbol_at(const byte *&p, byte &c) const {
         const byte *q = p + 2;
         while (!(at(q) == '.' && at(q, 1) == ']')) {
+            STRMATCH_COUNT_WORK_DONE(Work::bracket_read);
             if (at(q) == kEnd)
                 return false;
             ++q;
@@ -146,14 +233,65 @@ template <class Sink> class BracketReader {
         return true;
     }
 
-    BracketShape nothing() const { return BracketShape{end_, true, false, false}; }
+    BracketShape ordinary() const { return BracketShape{open_ + 1, false, true, false}; }
 
     const byte *open_;
     const byte *end_;
     bool icase_;
     bool escape_;
     Sink &sink_;
+    UnclosedBrackets *unclosed_;
 };
+
+// The members read for their boundaries only.
+struct NoSink {
+    void raw(byte) {}
+    void folded(byte) {}
+    void range(byte, byte) {}
+    void cls(CharClass) {}
+};
+
+// The boundary after the member at `boundary` of the known reading, which
+// neither closes nor fails there.
+inline const byte *UnclosedBrackets::step(const byte *boundary) const {
+    NoSink sink;
+    const byte *p = boundary;
+    BracketReader<NoSink>(boundary, end_, false, escape_, sink, nullptr).member(p, false);
+    return p;
+}
+
+inline bool UnclosedBrackets::cursor_before(const byte *open, Cursor &cursor) {
+    if (floor_ == nullptr)
+        return false;
+    if (last_.at > open) {
+        if (floor_ > open)
+            return false;
+        last_ = Cursor{floor_, step(floor_)};
+    }
+    while (last_.next <= open)
+        last_ = Cursor{last_.next, step(last_.next)};
+    cursor = last_;
+    return true;
+}
+
+inline bool UnclosedBrackets::meets(Cursor &cursor, const byte *p) const {
+    while (cursor.next <= p)
+        cursor = Cursor{cursor.next, step(cursor.next)};
+    return cursor.at == p;
+}
+
+inline void UnclosedBrackets::learn(const byte *p) {
+    if (floor_ != nullptr && floor_ <= p)
+        return; // the known reading starts earlier: it serves more readings
+    floor_ = p;
+    last_ = Cursor{p, step(p)};
+}
+
+inline void UnclosedBrackets::mark(const byte *p) {
+    Cursor cursor;
+    if (p < end_ && cursor_before(p, cursor))
+        floor_ = cursor.at;
+}
 
 // The common expressions, of plain bytes and ranges between them, read
 // without the general reader: the members go to `sink` as folded(c) and
@@ -169,6 +307,7 @@ inline bool plain_bracket_read(const byte *open, const byte *end, bool icase, Si
     if (negated)
         ++p;
     for (bool first = true;; first = false) {
+        STRMATCH_COUNT_WORK_DONE(Work::bracket_read);
         if ((kTerminated ? *p == 0 : p == end) || *p == '[' || *p == '\\')
             return false;
         if (*p == ']' && !first)
