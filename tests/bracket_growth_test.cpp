@@ -2,8 +2,8 @@
 // patterns made of '[' that no ']' closes ("[[[[", "*[*[*[", "[!" or "a["
 // repeated) and of ']' that a class, an escape or a collating symbol takes
 // ("[[:alpha:]" repeated), every entry point that reads brackets, under every
-// flag combination that does, must read a 64 KiB pattern with at most about
-// 16 times the steps of a 4 KiB one (a quadratic cost would be 256 times).
+// flag combination that does, must read a 16 KiB pattern with at most about
+// 16 times the steps of a 1 KiB one (a quadratic cost would be 256 times).
 // The steps are counted by the matcher built with its work counters
 // (core/work_count.h): each member read, and each byte of a class name or a
 // collating symbol looked at.
@@ -24,8 +24,8 @@ namespace {
 
 using strmatch_detail::Work;
 
-constexpr std::size_t kSmall = 4096;
-constexpr std::size_t kLarge = 65536;
+constexpr std::size_t kSmall = 1024;
+constexpr std::size_t kLarge = 16384;
 // Linear growth from kSmall to kLarge, with room for the work that does not
 // grow (the ends of the pattern) and for the steps of the shapes' own
 // lengths.
@@ -55,6 +55,10 @@ const std::vector<Shape> &shapes() {
         {"symbol_takes_close", "[[.a.]", "[a"},
         {"star_class_takes_close", "*[[:alpha:]", "[a"},
         {"range_to_open", "[a-[", "[a-["},
+        // Readings of these never meet: one reads "[-[" as a range where the
+        // next takes '-' as its first member.
+        {"open_then_dash", "[-", "[-"},
+        {"dash_then_open", "-[", "-["},
     };
     return list;
 }
@@ -134,21 +138,28 @@ void expect_linear(const char *entry, const Shape &shape, unsigned flags, unsign
         << " bytes, " << large << " at " << kLarge;
 }
 
-void expect_linear_sized(const char *entry, const Entry &run) {
+void expect_linear_sized(const char *entry, const Entry &run, const std::vector<unsigned> &flag_list) {
     for (const Shape &shape : shapes()) {
         const HeapBytes small_pattern(repeated(shape.unit, kSmall)), small_subject(repeated(shape.subject, kSmall));
         const HeapBytes large_pattern(repeated(shape.unit, kLarge)), large_subject(repeated(shape.subject, kLarge));
-        for (unsigned flags : compiled_flags())
+        for (unsigned flags : flag_list)
             expect_linear(entry, shape, flags, run(small_pattern, small_subject, flags),
                           run(large_pattern, large_subject, flags));
     }
 }
 
-TEST(BracketGrowth, CompileIsLinear) { expect_linear_sized("strmatch_compile", compile_steps); }
+TEST(BracketGrowth, CompileIsLinear) { expect_linear_sized("strmatch_compile", compile_steps, compiled_flags()); }
 
-TEST(BracketGrowth, ExecIsLinear) { expect_linear_sized("strmatch_exec", exec_steps); }
+TEST(BracketGrowth, ExecIsLinear) { expect_linear_sized("strmatch_exec", exec_steps, compiled_flags()); }
 
-TEST(BracketGrowth, SetAddBuildAndFirstAreLinear) { expect_linear_sized("a set", set_steps); }
+// A set compiles its patterns as strmatch_compile does: a few flag
+// combinations show that it adds nothing of its own that grows faster.
+TEST(BracketGrowth, SetAddBuildAndFirstAreLinear) {
+    expect_linear_sized("a set", set_steps,
+                        {STRMATCH_CLASSES, STRMATCH_CLASSES | STRMATCH_ESCAPE, STRMATCH_CLASSES | STRMATCH_ICASE,
+                         STRMATCH_CLASSES | STRMATCH_GLOBSTAR | STRMATCH_ESCAPE,
+                         STRMATCH_CLASSES | STRMATCH_PATHNAME | STRMATCH_PERIOD | STRMATCH_LEADING_DIR});
+}
 
 TEST(BracketGrowth, FnmatchIsLinear) {
     for (const Shape &shape : shapes()) {

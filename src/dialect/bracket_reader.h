@@ -42,49 +42,71 @@ struct BracketShape {
 };
 
 // What the readings of one pattern in one call have learnt of its unclosed
-// bracket expressions (a '[' with no closing ']', an ordinary byte): the
-// member boundaries of one reading known to reach the pattern's end. The
-// reader's only state between two members is where it stands, so a reading
-// that stands, after its first member, where that one stood reads on as it
-// did and reaches the end too: it stops there, without reading the rest
-// again. The readings of a run of unclosed '[' ("[[[[", "*[*[*[", "[\]"
-// repeated) meet the known one within a few members, as read() says, so
-// they cost one reading to the end and a few steps each, where each would
-// otherwise read to the end: O(m) for the pattern, not O(m * m).
+// bracket expressions (a '[' with no closing ']', an ordinary byte): member
+// boundaries of readings known to reach the pattern's end. The reader's only
+// state between two members is where it stands, so a reading that stands,
+// after its first member, where a known one stood reads on as that one did
+// and reaches the end too: it stops there, without reading the rest again.
 //
-// The readings are asked for in the pattern's order, apart from the passes
-// of the flat match over one segment: mark(p) says that no reading before p
-// is asked for again, and a reading asked for before the last one goes back
-// to the mark, at a cost of the distance to it.
+// Two readings that never meet stand in different members at every place,
+// and the members that cover a place start at different bytes among the 11
+// before it (no member is longer: "[.a.]-[.b.]"): so at most 11 readings
+// that never meet reach the end, each read to the end once, and a reading
+// that meets one after some members is kept too, so that the next reading
+// in its steps meets it at once. A run of unclosed '[' ("[[[[", "*[*[*[",
+// "[\]" or "[-" repeated) then costs a few readings to the end and a few
+// members for each '[', not one reading to the end each: O(m) for the
+// pattern, not O(m * m).
+//
+// Readings are asked for in the pattern's order, apart from the passes of
+// the flat match over one segment and the globstar's walks over a run of
+// components: mark(p) says that no reading before p is asked for again, and
+// a reading asked for behind the last one goes back to the mark (or to the
+// start of the known readings), at a cost of the distance to it.
 class UnclosedBrackets {
   public:
+    // Room for the readings that never meet, and some that do.
+    static constexpr unsigned kReadings = 16;
+
     UnclosedBrackets(const byte *end, bool escape) : end_(end), escape_(escape) {}
 
-    // A place in the known reading: a member boundary and the next one.
+    // A place in a known reading: a member boundary and the next one.
     struct Cursor {
         const byte *at;
         const byte *next;
     };
+    // The known readings near a reading's '[', as it moves on.
+    struct Near {
+        Cursor cursors[kReadings];
+        unsigned count;
+    };
 
-    // The known reading's last boundary at or before `open`, in `cursor`,
-    // for a reading that starts there; false if none is known.
-    bool cursor_before(const byte *open, Cursor &cursor);
+    // The known readings' last boundaries at or before `open`, for a
+    // reading that starts there.
+    void near(const byte *open, Near &near);
     // Whether p (< end), a boundary of a reading after its first member, is
-    // one of the known reading's; `cursor` moves on to the last one at or
+    // one of a known reading's; the cursors move on to the last ones at or
     // before p.
-    bool meets(Cursor &cursor, const byte *p) const;
-    // That a reading whose first member ended at p (< end) reached the end.
+    bool meets(Near &near, const byte *p) const;
+    // That a reading whose first member ended at p (< end) reaches the end.
     void learn(const byte *p);
     // No reading before p is asked for again.
     void mark(const byte *p);
 
   private:
+    struct Reading {
+        const byte *floor; // its first boundary, or the last one at or before the last mark
+        Cursor last;       // at or before the last reading's '['
+    };
+
     const byte *step(const byte *boundary) const;
+    // Moves r's last boundary to the one at or before p; false if r has none there.
+    bool move_to(Reading &r, const byte *p) const;
 
     const byte *end_;
     bool escape_;
-    const byte *floor_ = nullptr;   // at or before the last mark; nullptr while nothing is known
-    Cursor last_{nullptr, nullptr}; // at or before the last reading's '['
+    unsigned count_ = 0;
+    Reading readings_[kReadings];
 };
 
 // Reads the bracket expression whose '[' is at `open` in a pattern that ends
@@ -110,15 +132,20 @@ template <class Sink> class BracketReader {
         const bool negated = at(p) == '!' || at(p) == '^';
         if (negated)
             ++p;
-        UnclosedBrackets::Cursor known{nullptr, nullptr};
-        const bool knows = unclosed_ != nullptr && unclosed_->cursor_before(open_, known);
+        UnclosedBrackets::Near near;
+        near.count = 0;
+        if (unclosed_ != nullptr)
+            unclosed_->near(open_, near);
         const byte *after_first = nullptr;
         for (bool first = true;; first = false) {
-            if (!first) {
+            if (!first && p != end_) {
                 if (after_first == nullptr)
                     after_first = p;
-                if (knows && p != end_ && unclosed_->meets(known, p))
+                if (near.count != 0 && unclosed_->meets(near, p)) {
+                    if (p != after_first)
+                        unclosed_->learn(after_first); // its first steps are new
                     return ordinary();
+                }
             }
             switch (member(p, first)) {
             case Member::Read:
@@ -126,7 +153,7 @@ template <class Sink> class BracketReader {
             case Member::Closed:
                 return BracketShape{p + 1, false, false, negated};
             case Member::Ended:
-                if (unclosed_ != nullptr && after_first != nullptr && after_first != end_)
+                if (unclosed_ != nullptr && after_first != nullptr)
                     unclosed_->learn(after_first);
                 return ordinary();
             case Member::Invalid:
@@ -251,7 +278,7 @@ struct NoSink {
     void cls(CharClass) {}
 };
 
-// The boundary after the member at `boundary` of the known reading, which
+// The boundary after the member at `boundary` of a known reading, which
 // neither closes nor fails there.
 inline const byte *UnclosedBrackets::step(const byte *boundary) const {
     NoSink sink;
@@ -260,37 +287,57 @@ inline const byte *UnclosedBrackets::step(const byte *boundary) const {
     return p;
 }
 
-inline bool UnclosedBrackets::cursor_before(const byte *open, Cursor &cursor) {
-    if (floor_ == nullptr)
-        return false;
-    if (last_.at > open) {
-        if (floor_ > open)
+inline bool UnclosedBrackets::move_to(Reading &r, const byte *p) const {
+    if (r.last.at > p) {
+        if (r.floor > p)
             return false;
-        last_ = Cursor{floor_, step(floor_)};
+        r.last = Cursor{r.floor, step(r.floor)};
     }
-    while (last_.next <= open)
-        last_ = Cursor{last_.next, step(last_.next)};
-    cursor = last_;
+    while (r.last.next <= p)
+        r.last = Cursor{r.last.next, step(r.last.next)};
     return true;
 }
 
-inline bool UnclosedBrackets::meets(Cursor &cursor, const byte *p) const {
-    while (cursor.next <= p)
-        cursor = Cursor{cursor.next, step(cursor.next)};
-    return cursor.at == p;
+inline void UnclosedBrackets::near(const byte *open, Near &near) {
+    near.count = 0;
+    for (unsigned i = 0; i < count_;) {
+        Reading &r = readings_[i];
+        bool same = false;
+        if (move_to(r, open)) {
+            for (unsigned k = 0; k < near.count && !same; ++k)
+                same = near.cursors[k].at == r.last.at;
+            if (!same)
+                near.cursors[near.count++] = r.last;
+        }
+        if (same)
+            readings_[i] = readings_[--count_]; // it has met another: one of them is enough from here
+        else
+            ++i;
+    }
+}
+
+inline bool UnclosedBrackets::meets(Near &near, const byte *p) const {
+    bool met = false;
+    for (unsigned k = 0; k < near.count; ++k) {
+        Cursor &c = near.cursors[k];
+        while (c.next <= p)
+            c = Cursor{c.next, step(c.next)};
+        met |= c.at == p;
+    }
+    return met;
 }
 
 inline void UnclosedBrackets::learn(const byte *p) {
-    if (floor_ != nullptr && floor_ <= p)
-        return; // the known reading starts earlier: it serves more readings
-    floor_ = p;
-    last_ = Cursor{p, step(p)};
+    if (count_ < kReadings)
+        readings_[count_++] = Reading{p, Cursor{p, step(p)}};
 }
 
 inline void UnclosedBrackets::mark(const byte *p) {
-    Cursor cursor;
-    if (p < end_ && cursor_before(p, cursor))
-        floor_ = cursor.at;
+    if (p >= end_)
+        return;
+    for (unsigned i = 0; i < count_; ++i)
+        if (readings_[i].floor <= p && move_to(readings_[i], p))
+            readings_[i].floor = readings_[i].last.at;
 }
 
 // The common expressions, of plain bytes and ranges between them, read
