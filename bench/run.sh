@@ -18,9 +18,13 @@
 # loops are inline in strmatch_bench, which is built Release here, so the
 # times are not those of a debug build.
 #
-# The run is pinned to the last core, or to core $BENCH_CPU when set.
+# The run is pinned to one core, and built with as many jobs as there are
+# cores: BENCH_CPU and BENCH_JOBS choose otherwise (bench/settings.sh says
+# how; bench/set_run.sh takes the same).
 #
 # Usage: bench/run.sh [--update-docs | --quick] [extra Google Benchmark flags, e.g. --benchmark_filter=everyday]
+# Under sh (dash), which has neither arrays nor pipefail, start again in bash.
+if [ -z "${BASH_VERSION:-}" ]; then exec bash "$0" "$@"; fi
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -59,17 +63,16 @@ else
 fi
 
 sh tools/install-deps --bench
+. bench/settings.sh
 
 cmake -S . -B build-bench -DCMAKE_BUILD_TYPE=Release -DSTRMATCH_BUILD_TESTS=OFF >/dev/null
-cmake --build build-bench -j "$(nproc)" --target strmatch_bench
+cmake --build build-bench -j "$jobs" --target strmatch_bench
 
 # One core, many short repetitions run in random order so that a slow spell
 # of the machine spreads over all matchers; the medians are what the report
 # uses.
 out=build-bench/results
 mkdir -p "$out"
-pin=()
-command -v taskset >/dev/null && pin=(taskset -c "${BENCH_CPU:-$(($(nproc) - 1))}")
 echo "(a \"Library was built as DEBUG\" line below is about Debian's Google Benchmark, not this build: see bench/run.sh)"
 "${pin[@]}" build-bench/bench/strmatch_bench \
     --benchmark_repetitions=$repetitions --benchmark_enable_random_interleaving=true \

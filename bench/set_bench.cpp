@@ -274,12 +274,105 @@ void register_mix(const Mix &mix, std::size_t n) {
     });
 }
 
+// ------------------------------------------------------------- blow-ups
+//
+// The shapes that made a set's cost grow faster than its subject: a word
+// repeated all through the subject, found at every occurrence, and many
+// words that the subject does not hold. Benchmarks are named
+// set_blowup_<shape>/<answer>/<n> for a subject of n bytes, beside
+// set_blowup_<shape>/floor/<n>, one read of the subject (the least any
+// answer must do), so that each growth from 4 KiB to 64 KiB and to 1 MiB
+// can be set beside the floor's.
+
+std::string repeated_to(const std::string &word, std::size_t n) {
+    std::string s;
+    while (s.size() + word.size() <= n)
+        s += word;
+    return s + word.substr(0, n - s.size());
+}
+
+std::vector<std::string> numbered(const std::string &head, std::size_t count, const std::string &tail) {
+    std::vector<std::string> out;
+    for (std::size_t i = 0; i < count; ++i)
+        out.push_back(head + std::to_string(i) + tail);
+    return out;
+}
+
+struct BlowUp {
+    const char *name;
+    std::vector<std::string> (*patterns)();
+    std::string (*subject)(std::size_t n);
+};
+
+const BlowUp kBlowUps[] = {
+    // one pattern under a word that the subject repeats, and more that it needs
+    {"repeated_word", [] { return std::vector<std::string>{"*abc*x*?"}; },
+     [](std::size_t n) { return repeated_to("abc", n); }},
+    // a thousand patterns under one repeated word
+    {"repeated_word_1000", [] { return numbered("*abcdef*x", 1000, "*?"); },
+     [](std::size_t n) { return repeated_to("abcdef", n); }},
+    // a path of one component again and again
+    {"repeated_component", [] { return std::vector<std::string>{"*test*.py*"}; },
+     [](std::size_t n) { return repeated_to("test/", n); }},
+    // 131,072 words, none of them in the subject
+    {"many_words", [] { return numbered("*w", 131072, "*"); }, [](std::size_t n) { return std::string(n, 'q'); }},
+};
+const std::size_t kBlowUpSizes[] = {4096, 65536, 1048576};
+
+void register_blow_up(const BlowUp &shape) {
+    const std::string prefix = std::string("set_blowup_") + shape.name + "/";
+    const auto patterns = std::make_shared<const std::vector<std::string>>(shape.patterns());
+    // Made on first use, so that a run filtered to other benchmarks does not build it.
+    const auto set = std::make_shared<std::unique_ptr<SetHandle>>();
+    const auto loop = std::make_shared<std::unique_ptr<Loop>>();
+    const auto made = [=] {
+        if (!*set) {
+            *set = std::make_unique<SetHandle>(*patterns);
+            *loop = std::make_unique<Loop>(*patterns);
+        }
+    };
+    for (std::size_t n : kBlowUpSizes) {
+        const auto subject = std::make_shared<const std::string>(shape.subject(n));
+        const std::string size = "/" + std::to_string(n);
+        const auto answer = [=](const char *name, auto call, auto expected) {
+            benchmark::RegisterBenchmark((prefix + name + size).c_str(), [=](benchmark::State &state) {
+                made();
+                const std::string &s = *subject;
+                if (call(**set, s) != expected(**loop, s)) {
+                    state.SkipWithError("differs from the loop");
+                    return;
+                }
+                for (auto _ : state)
+                    benchmark::DoNotOptimize(call(**set, s));
+            });
+        };
+        const auto first = [](const SetHandle &h, const std::string &s) {
+            return strmatch_set_first(h.set, s.data(), s.size());
+        };
+        const auto last = [](const SetHandle &h, const std::string &s) {
+            return strmatch_set_last(h.set, s.data(), s.size());
+        };
+        const auto matches = [](const SetHandle &h, const std::string &s) {
+            return strmatch_set_matches(h.set, s.data(), s.size(), nullptr, 0);
+        };
+        answer("first", first, [](const Loop &l, const std::string &s) { return l.first(s); });
+        answer("last", last, [](const Loop &l, const std::string &s) { return l.last(s); });
+        answer("matches", matches, [](const Loop &l, const std::string &s) { return l.matches(s); });
+        benchmark::RegisterBenchmark((prefix + "floor" + size).c_str(), [=](benchmark::State &state) {
+            for (auto _ : state)
+                benchmark::DoNotOptimize(std::count(subject->begin(), subject->end(), '\n'));
+        });
+    }
+}
+
 } // namespace
 
 int main(int argc, char **argv) {
     for (const Mix &mix : kMixes)
         for (std::size_t n : kCounts)
             register_mix(mix, n);
+    for (const BlowUp &shape : kBlowUps)
+        register_blow_up(shape);
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv))
         return 1;

@@ -5,20 +5,22 @@
 # A full run takes about ten minutes.
 #
 # Usage: bench/set_run.sh [extra Google Benchmark flags]
-#   CORE=N pins the run to core N (default: the last one); JOBS=N builds with
-#   N jobs (default: all cores).
+#   BENCH_CPU=N pins the run to core N, BENCH_JOBS=N builds with N jobs, as
+#   for bench/run.sh (bench/settings.sh has the defaults; CORE and JOBS, the
+#   names taken before, still work).
+# Under sh (dash), which has neither arrays nor pipefail, start again in bash.
+if [ -z "${BASH_VERSION:-}" ]; then exec bash "$0" "$@"; fi
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
 sh tools/install-deps --bench
+. bench/settings.sh
 
 cmake -S . -B build-bench -DCMAKE_BUILD_TYPE=Release -DSTRMATCH_BUILD_TESTS=OFF >/dev/null
-cmake --build build-bench -j "${JOBS:-$(nproc)}" --target strmatch_set_bench
+cmake --build build-bench -j "$jobs" --target strmatch_set_bench
 
 out=build-bench/set-results
 mkdir -p "$out"
-pin=()
-command -v taskset >/dev/null && pin=(taskset -c "${CORE:-$(($(nproc) - 1))}")
 "${pin[@]}" build-bench/bench/strmatch_set_bench \
     --benchmark_repetitions=5 --benchmark_enable_random_interleaving=true \
     --benchmark_report_aggregates_only=true --benchmark_min_time=0.1 \

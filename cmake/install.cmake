@@ -1,8 +1,8 @@
 # Installation: the tool, the library, the headers as <strmatch/match.h> and
 # <strmatch/match.hpp>, a CMake package with a version file, a pkg-config
 # file and the man pages, in three components that the Debian packages
-# follow: tool (the command and strmatch(1)), runtime (the shared library)
-# and dev (everything a program that uses the library is built with).
+# follow: tool (the commands strmatch and strmatch-filter and their pages),
+# runtime (the shared library) and dev (everything a program that uses the library is built with).
 include(CMakePackageConfigHelpers)
 
 # Directories made by the install get the usual modes whatever the umask.
@@ -19,8 +19,9 @@ install(TARGETS strmatch_lib EXPORT strmatchTargets
   RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR} COMPONENT runtime
   INCLUDES DESTINATION ${CMAKE_INSTALL_INCLUDEDIR})
 if(STRMATCH_BUILD_TOOL)
-  install(TARGETS ${STRMATCH_TOOL} RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR} COMPONENT tool)
-  install(FILES ${PROJECT_BINARY_DIR}/man/strmatch.1.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man1 COMPONENT tool)
+  install(TARGETS ${STRMATCH_TOOL} ${STRMATCH_FILTER_TOOL} RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR} COMPONENT tool)
+  install(FILES ${PROJECT_BINARY_DIR}/man/strmatch.1.gz ${PROJECT_BINARY_DIR}/man/strmatch-filter.1.gz
+    DESTINATION ${CMAKE_INSTALL_MANDIR}/man1 COMPONENT tool)
 endif()
 # The public headers are the folder include/strmatch, whole.
 install(DIRECTORY ${PROJECT_SOURCE_DIR}/include/strmatch

@@ -72,7 +72,7 @@ string(CONCAT strmatch_about ${strmatch_about})
 
 set(CPACK_DEBIAN_TOOL_PACKAGE_NAME ${STRMATCH_PACKAGE_tool})
 set(CPACK_DEBIAN_TOOL_PACKAGE_SECTION utils)
-set(CPACK_DEBIAN_TOOL_DESCRIPTION "whole-string wildcard matching, command-line tool\n${strmatch_about}\n.\nThis package holds the command strmatch, which prints both results for a\nsubject and a pattern given as its arguments.")
+set(CPACK_DEBIAN_TOOL_DESCRIPTION "whole-string wildcard matching, command-line tool\n${strmatch_about}\n.\nThis package holds the command strmatch, which prints both results for a\nsubject and a pattern given as its arguments, and strmatch-filter, which\nprints the paths of its input that match patterns or that ignore files\n(git's rules) keep.")
 
 set(CPACK_DEBIAN_RUNTIME_PACKAGE_NAME ${STRMATCH_PACKAGE_runtime})
 set(CPACK_DEBIAN_RUNTIME_PACKAGE_SECTION libs)

@@ -11,14 +11,20 @@
 //   enough for it), the compiled form with the same flags against
 //   strmatch_fnmatch, and the compiled form's other flags (GLOBSTAR, CLASSES
 //   or ESCAPE off) against the glob reference.
+// - for brace alternation, as the same first byte (its low seven bits the
+//   flags, with STRMATCH_BRACES), pattern and subject: the compiled form
+//   against the brace expansion, on inputs short enough for it;
 // - as lines, for a pattern set: the first line is the subject, every other
-//   a pattern, after a first byte that gives its flags.
+//   a pattern, after a first byte that gives its flags; each query is also
+//   held to the set's cost bound, by the work counters.
 // Every other answer is checked against the table reference, which is exact
 // for any number of stars and takes lengths; the strings are exact-size heap
 // copies, so a read past a terminator or a length is reported.
 
+#include "core/work_count.h"
 #include "glob_cases.h"
 #include "heap_string.h"
+#include "reference/brace_expansion.h"
 #include "reference/glob_reference.h"
 #include "reference/table_reference.h"
 #include <strmatch/fnmatch_compat.h>
@@ -143,14 +149,52 @@ void check_dialect(std::string_view input) {
                 "strmatch_exec with GLOBSTAR, or CLASSES or ESCAPE off, differs from the glob reference");
 }
 
+void check_braces(std::string_view input) {
+    if (input.empty())
+        return;
+    const unsigned flags = (static_cast<unsigned char>(input[0]) & 0x7fu) | STRMATCH_BRACES;
+    const std::string_view rest = input.substr(1);
+    const std::string pattern(rest.substr(0, rest.find('\0')));
+    std::string subject;
+    if (pattern.size() < rest.size()) {
+        subject = std::string(rest.substr(pattern.size() + 1));
+        subject.resize(std::strlen(subject.c_str()));
+    }
+    if (!within_reference_reach(pattern, subject))
+        return;
+    const int want = brace_expansion::match(subject, pattern, flags, 256);
+    if (want >= 0)
+        require(compiled_match(subject, HeapBytes(pattern), flags) == want,
+                "strmatch_exec with STRMATCH_BRACES differs from the brace expansion");
+}
+
 // ------------------------------------------------------------ pattern sets
 //
 // A set's answers are those of the loop over its patterns compiled alone;
 // add takes exactly the flags that strmatch_compile takes. A flag byte with
 // its high bit clear gives STRMATCH_ICASE or nothing, so that most patterns
-// are accepted; with it set, any of the low seven bits.
+// are accepted; with it set, any of the low seven bits, and with GLOBSTAR
+// STRMATCH_BRACES too.
 
-unsigned set_flags(unsigned char c) { return (c & 0x80) != 0 ? (c & 0x7fu) : (c & 1u); }
+unsigned set_flags(unsigned char c) {
+    if ((c & 0x80) == 0)
+        return c & 1u;
+    return (c & 0x7fu) | ((c & STRMATCH_GLOBSTAR) != 0 ? STRMATCH_BRACES : 0u);
+}
+
+// The cost bound of match_set.h, from the work counters: each candidate
+// matched at most once, and the word search reads the subject once (once
+// more for every 64 distinct words held) in each of its two automata, the
+// exact and the folded one. Resets the counters for the next query.
+void require_set_cost(std::size_t patterns, std::size_t n, const char *call) {
+    using strmatch_detail::Work;
+    using strmatch_detail::work_count;
+    const std::string what = std::string(call) + " costs more than its bound: ";
+    require(work_count(Work::candidate_match) <= patterns, (what + "a candidate matched twice").c_str());
+    require(work_count(Work::word_search_byte) <= 2 * (1 + patterns / 64) * n,
+            (what + "the word search read the subject too often").c_str());
+    strmatch_detail::reset_work_counts();
+}
 
 void check_set(std::string_view input) {
     constexpr std::size_t kMostPatterns = 64;
@@ -186,12 +230,16 @@ void check_set(std::string_view input) {
         if (strmatch_exec(&compiled, subject.data(), subject.size()) == 1)
             want.push_back(static_cast<int>(i));
     }
+    strmatch_detail::reset_work_counts();
     require(strmatch_set_first(set, subject.data(), subject.size()) == (want.empty() ? -1 : want.front()),
             "strmatch_set_first differs from the loop");
+    require_set_cost(patterns.size(), subject.size(), "strmatch_set_first");
     require(strmatch_set_last(set, subject.data(), subject.size()) == (want.empty() ? -1 : want.back()),
             "strmatch_set_last differs from the loop");
+    require_set_cost(patterns.size(), subject.size(), "strmatch_set_last");
     std::vector<int> got(want.size() / 2 + 1);
     const std::size_t count = strmatch_set_matches(set, subject.data(), subject.size(), got.data(), got.size());
+    require_set_cost(patterns.size(), subject.size(), "strmatch_set_matches");
     require(count == want.size(), "strmatch_set_matches counts differently from the loop");
     for (std::size_t i = 0; i < got.size() && i < count; ++i)
         require(got[i] == want[i], "strmatch_set_matches gives other indices than the loop");
@@ -212,6 +260,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     check_terminated(input);
     check_sized(input);
     check_dialect(input);
+    check_braces(input);
     check_set(input);
     return 0;
 }

@@ -530,7 +530,7 @@ TEST(Flags, UnknownOnesAreRefused) {
     EXPECT_EQ(strmatch_fnmatch("*", "x", 1 << 20), -1);
     EXPECT_EQ(strmatch_fnmatch("*", "x", -1), -1);
     strmatch_pattern compiled;
-    EXPECT_EQ(strmatch_compile(&compiled, "*", 1, 0x80u | STRMATCH_CLASSES), -1);
+    EXPECT_EQ(strmatch_compile(&compiled, "*", 1, 0x100u | STRMATCH_CLASSES), -1);
     EXPECT_EQ(strmatch_exec(&compiled, "x", 1), 0);
 }
 

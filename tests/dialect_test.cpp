@@ -317,7 +317,7 @@ TEST(Dialect, FlagsOutsideTheDialectAreRefused) {
     EXPECT_EQ(strmatch_fnmatch("a", "a", FNM_PATHNAME | FNM_NOESCAPE | FNM_PERIOD | FNM_LEADING_DIR | FNM_CASEFOLD), 0);
     EXPECT_EQ(strmatch_fnmatch("a", "b", 0), FNM_NOMATCH);
     strmatch_pattern c;
-    EXPECT_EQ(strmatch_compile(&c, "a", 1, 0x80u), -1);
+    EXPECT_EQ(strmatch_compile(&c, "a", 1, 0x100u), -1);
     EXPECT_EQ(strmatch_exec(&c, "a", 1), 0);
     EXPECT_EQ(strmatch_compile(&c, "a", 1, 0x7fu), 0);
     EXPECT_EQ(strmatch_exec(&c, "a", 1), 1);

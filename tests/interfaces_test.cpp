@@ -38,7 +38,7 @@ TEST(Sized, LengthsCutLongerBuffers) {
 }
 
 TEST(Compiled, UnknownFlagsAreRefusedAndLeaveThePatternUnusable) {
-    for (unsigned flags : {0x80u, 0x100u, 0x80000000u, STRMATCH_ICASE | 0x80u, STRMATCH_CLASSES | 0x200u}) {
+    for (unsigned flags : {0x100u, 0x200u, 0x80000000u, STRMATCH_ICASE | 0x100u, STRMATCH_BRACES | 0x200u}) {
         strmatch_pattern compiled;
         EXPECT_EQ(strmatch_compile(&compiled, "*", 1, flags), -1) << flags;
         EXPECT_EQ(strmatch_exec(&compiled, "", 0), 0) << flags;

@@ -136,6 +136,27 @@ TEST(SetInterface, AnUnbuiltSetMatchesNothingAndABuiltOneTakesNoPatterns) {
     strmatch_set_free(nullptr);
 }
 
+// A null set is taken by every function and gives its error value; null
+// indices take only the count, whatever the capacity.
+TEST(SetInterface, NullPointersAsTheHeaderSays) {
+    EXPECT_EQ(strmatch_set_add(nullptr, "a", 1, 0), -1);
+    EXPECT_EQ(strmatch_set_build(nullptr), -1);
+    EXPECT_EQ(strmatch_set_first(nullptr, "a", 1), -1);
+    EXPECT_EQ(strmatch_set_last(nullptr, nullptr, 0), -1);
+    int got[2] = {-7, -7};
+    EXPECT_EQ(strmatch_set_matches(nullptr, "a", 1, got, 2), 0u);
+    EXPECT_EQ(got[0], -7);
+    strmatch_set *set = strmatch_set_new();
+    ASSERT_NE(set, nullptr);
+    ASSERT_EQ(strmatch_set_add(set, "a*", 2, 0), 0);
+    ASSERT_EQ(strmatch_set_add(set, "*", 1, 0), 1);
+    ASSERT_EQ(strmatch_set_build(set), 0);
+    EXPECT_EQ(strmatch_set_matches(set, "ab", 2, nullptr, 5), 2u);
+    EXPECT_EQ(strmatch_set_matches(set, nullptr, 0, got, 2), 1u);
+    EXPECT_EQ(got[0], 1);
+    strmatch_set_free(set);
+}
+
 TEST(SetInterface, RefusedFlagsAddNothing) {
     strmatch_set *set = strmatch_set_new();
     ASSERT_NE(set, nullptr);
@@ -328,6 +349,30 @@ TEST(SetLookups, ManyWordsCountEachPatternOnce) {
         patterns.push_back({"*w" + std::to_string(i) + "_*", 0});
     patterns.push_back({"*w4999_*", 0});
     expect_same_answers(patterns, {"w1_w1_", "w4999_w4999_w1_", "w2048_w0_w2048_w4095_", "w4096_", "none"});
+}
+
+// A subject that holds more distinct words than one pass of the search
+// keeps (set/distinct_keys.h): each is handed out once, in the pass of its
+// window, whether it comes once, again in the same window or after many
+// others.
+TEST(SetLookups, ASubjectOfManyDistinctWordsHandsEachOnce) {
+    std::mt19937 rng(5);
+    std::vector<Pattern> patterns;
+    std::vector<std::string> words;
+    for (int i = 0; i < 3000; ++i) {
+        words.push_back("w" + std::to_string(i) + "_");
+        patterns.push_back({"*" + words.back() + "*", 0});
+        if (i % 7 == 0)
+            patterns.push_back({"*" + words.back() + "*x*", 0});
+    }
+    std::shuffle(words.begin(), words.end(), rng);
+    std::string all;
+    for (const std::string &w : words)
+        all += w;
+    std::string some;
+    for (std::size_t i = 0; i < words.size(); i += 3)
+        some += words[i] + words[i / 2];
+    expect_same_answers(patterns, {all, all + all, some, some + "x", words[17] + all.substr(0, 3000)});
 }
 
 // Over 2^15 automaton states, where the dense cells take 32 bits instead

@@ -45,8 +45,9 @@ extern "C" {
  * holds a bit other than the five above (glibc's FNM_EXTMATCH included).
  * Bracket expressions are always on; a backslash escapes the next byte
  * unless STRMATCH_FNM_NOESCAPE. Both strings are read in place, never past
- * their NUL. No state, no allocation, no recursion: safe from any thread and
- * on hostile input. Time as above. */
+ * their NUL; neither may be a null pointer (as with fnmatch(3)). No state,
+ * no allocation, no recursion: safe from any thread and on hostile input.
+ * Time as above. */
 int strmatch_fnmatch(const char *pattern, const char *string, int flags) STRMATCH_NOEXCEPT;
 
 #ifdef __cplusplus

@@ -117,11 +117,43 @@ typedef struct strmatch_pattern {
 #define STRMATCH_LEADING_DIR 0x20u /* the pattern may match the part before a '/' */
 #define STRMATCH_GLOBSTAR 0x40u    /* with PATHNAME: '**' as a whole component */
 
+/* Brace alternation, since 1.3.0: a flag of strmatch_compile (and of pattern
+ * sets), with or without the dialect flags above; strmatch_fnmatch has no
+ * braces, as glibc has none. "{p1,p2,...}" matches what any of p1, p2, ...
+ * matches: "*.{c,h}" matches "a.c" and "a.h", "{README,LICENSE}*" matches
+ * "README.md". Alternatives nest ("a{b,c{d,e}}" is ab, acd, ace) and may be
+ * empty ("a{b,}" matches "a" and "ab"; "{a,}{a,}a" matches "a"), and hold
+ * every element of the active dialect: '*', '?', bracket expressions,
+ * escapes, '/' under PATHNAME, '**' under GLOBSTAR where it is a whole
+ * component in the alternatives chosen ("{x,**}" with GLOBSTAR matches
+ * "p/q"), and under PERIOD a '.' that starts a component
+ * is matched only by a literal '.' at the start of each alternative as
+ * anywhere ("{.a,*}" misses ".b"). What stays an ordinary byte:
+ *  - a '{' that no '}' closes, and a '}' that closes no '{' (they pair up
+ *    as parentheses: "{a,{b,c}" is '{', 'a', ',' then the brace "{b,c}");
+ *  - a pair with no ',' at its own level: "{a}" is the three bytes, and
+ *    "{a{b,c}}" matches "{ab}" and "{ac}";
+ *  - a ',' outside every brace ("a,b" is three bytes);
+ *  - under ESCAPE "\{", "\," and "\}" (the bytes themselves);
+ *  - under CLASSES a '{', ',' or '}' inside a bracket expression (a member:
+ *    "[{,}]" matches one of the three).
+ * A pattern whose braces are all ordinary bytes is matched exactly as it
+ * is without the flag. With braces: no expansion, whatever the nesting or
+ * the number of alternatives; time O(n * m) for a subject of n bytes and a
+ * pattern of m, so linear in the subject for a given pattern; compile
+ * O(m). The compiled form stays in the caller's strmatch_pattern and
+ * refers to the pattern's bytes; a match allocates nothing and never
+ * recurses, and takes from the stack three bits per pattern byte and a
+ * byte per brace, besides a few hundred bytes. */
+#define STRMATCH_BRACES 0x80u
+
 /* Analyses pattern[0, len) (sized, as for strnmatch; a null pointer is valid
  * with a length of 0) into *compiled and returns 0. Returns -1 when flags
- * holds a bit other than STRMATCH_ICASE and the dialect flags above (before
- * 1.2.0: other than STRMATCH_ICASE); *compiled is then left unusable, and
- * strmatch_exec on it returns 0.
+ * holds a bit other than STRMATCH_ICASE, the dialect flags and
+ * STRMATCH_BRACES above (before 1.2.0: other than STRMATCH_ICASE; before
+ * 1.3.0: other than STRMATCH_ICASE and the dialect flags); *compiled is then
+ * left unusable, and strmatch_exec on it returns 0. `compiled` must not be a
+ * null pointer.
  *
  * Lifetime: the compiled form refers to the caller's pattern bytes; they must
  * stay in place and unchanged for as long as it is used. Copying the struct
@@ -129,14 +161,14 @@ typedef struct strmatch_pattern {
 int strmatch_compile(strmatch_pattern *compiled, const char *pattern, size_t len, unsigned flags) STRMATCH_NOEXCEPT;
 
 /* Matches subject[0, len) (sized; a null pointer is valid with a length of 0)
- * against a compiled pattern: the result of strnmatch, or of strnmatchi with
- * STRMATCH_ICASE. The head and tail of the pattern, its shape and the plan
- * of a single middle segment are kept, so the common shapes cost what their
- * test costs: a literal or a pattern of '?' only is a length check (and one
- * compare), "prefix*", "*suffix" and "prefix*suffix" one or two compares,
- * "*word*" one substring search, and "*" alone reads nothing. Time as for
- * strnmatch. It only reads *compiled, so many threads may match with one
- * compiled pattern at once. */
+ * against a compiled pattern, which must not be a null pointer: the result
+ * of strnmatch, or of strnmatchi with STRMATCH_ICASE. The head and tail of
+ * the pattern, its shape and the plan of a single middle segment are kept, so
+ * the common shapes cost what their test costs: a literal or a pattern of
+ * '?' only is a length check (and one compare), "prefix*", "*suffix" and
+ * "prefix*suffix" one or two compares, "*word*" one substring search, and
+ * "*" alone reads nothing. Time as for strnmatch. It only reads *compiled,
+ * so many threads may match with one compiled pattern at once. */
 int strmatch_exec(const strmatch_pattern *compiled, const char *subject, size_t len) STRMATCH_NOEXCEPT;
 
 #ifdef __cplusplus

@@ -1,7 +1,9 @@
 // strmatch for C++17: whole-string wildcard matching over std::string_view,
 // and a compiled pattern that owns its bytes. Header-only, over the C
 // functions of <strmatch/match.h>; see that header for the pattern language
-// and the complexity, which are the same here.
+// and the complexity, which are the same here. A view with a null data()
+// and a size of 0 is the empty string everywhere here, as for the sized C
+// functions.
 #ifndef STRMATCH_MATCH_HPP
 #define STRMATCH_MATCH_HPP
 
@@ -39,6 +41,7 @@ enum class flag : unsigned {
     period = STRMATCH_PERIOD,
     leading_dir = STRMATCH_LEADING_DIR,
     globstar = STRMATCH_GLOBSTAR,
+    braces = STRMATCH_BRACES, // since 1.3.0
 };
 
 // A set of flags, made with '|': flag::classes | flag::pathname. Only the

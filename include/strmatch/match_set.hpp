@@ -36,15 +36,18 @@ class pattern_set {
 
     // Copies the pattern into the set with its flags (STRMATCH_ICASE, or any
     // that strmatch_compile takes) and returns its index, 0, 1, 2, ... in
-    // the order added; -1 when the flags are refused, when out of memory, or
-    // once the set is built.
+    // the order added; -1 when the flags are refused (strmatch_compile
+    // refuses them too), once the set is built, when it holds INT_MAX
+    // patterns, or else when out of memory. Bits as strmatch_compile takes
+    // them: an integer of any type converts to them, and so does a bool
+    // (true is STRMATCH_ICASE).
     int add(std::string_view pattern, unsigned flags = 0) noexcept {
         return strmatch_set_add(set_.get(), pattern.data(), pattern.size(), flags);
     }
 
     // The same with typed flags (flag::classes | flag::pathname), as
     // wildcard::pattern takes them: such flags are never refused, so -1
-    // means out of memory or a built set. Since 1.2.0.
+    // means a built set, INT_MAX patterns, or out of memory. Since 1.2.0.
     int add(std::string_view pattern, flag_set flags) noexcept { return add(pattern, flags.bits()); }
 
     // Makes the set ready to match and read-only; std::bad_alloc when out of

@@ -8,9 +8,10 @@
 
 namespace strmatch_detail {
 enum class Work {
-    bracket_read,    // a bracket expression read from its '['
-    candidate_match, // a pattern of a set matched against the subject
-    kinds            // the number of kinds, not a kind
+    bracket_read,     // a bracket expression read from its '['
+    candidate_match,  // a pattern of a set matched against the subject
+    word_search_byte, // a subject byte read by a set's multi-string search
+    kinds             // the number of kinds, not a kind
 };
 } // namespace strmatch_detail
 

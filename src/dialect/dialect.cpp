@@ -13,18 +13,6 @@
 namespace strmatch_detail {
 namespace {
 
-Dialect dialect_of(unsigned flags) {
-    Dialect d;
-    d.icase = (flags & STRMATCH_ICASE) != 0;
-    d.classes = (flags & STRMATCH_CLASSES) != 0;
-    d.escape = (flags & STRMATCH_ESCAPE) != 0;
-    d.globstar = (flags & STRMATCH_GLOBSTAR) != 0;
-    d.pathname = (flags & STRMATCH_PATHNAME) != 0 || d.globstar;
-    d.period = (flags & STRMATCH_PERIOD) != 0;
-    d.leading_dir = (flags & STRMATCH_LEADING_DIR) != 0;
-    return d;
-}
-
 bool dialect_matches(const byte *s, std::size_t n, const byte *p, std::size_t m, const Dialect &d) {
     return d.globstar ? globstar_match(s, n, p, m, d) : dialect_match_flat(s, n, p, m, d);
 }

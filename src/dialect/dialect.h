@@ -16,6 +16,19 @@ namespace strmatch_detail {
 constexpr unsigned kDialectFlags =
     STRMATCH_CLASSES | STRMATCH_ESCAPE | STRMATCH_PATHNAME | STRMATCH_PERIOD | STRMATCH_LEADING_DIR | STRMATCH_GLOBSTAR;
 
+// What the flags ask of the dialect: GLOBSTAR implies PATHNAME.
+inline Dialect dialect_of(unsigned flags) {
+    Dialect d;
+    d.icase = (flags & STRMATCH_ICASE) != 0;
+    d.classes = (flags & STRMATCH_CLASSES) != 0;
+    d.escape = (flags & STRMATCH_ESCAPE) != 0;
+    d.globstar = (flags & STRMATCH_GLOBSTAR) != 0;
+    d.pathname = (flags & STRMATCH_PATHNAME) != 0 || d.globstar;
+    d.period = (flags & STRMATCH_PERIOD) != 0;
+    d.leading_dir = (flags & STRMATCH_LEADING_DIR) != 0;
+    return d;
+}
+
 // The plain form and the dialect form share the caller's storage: the
 // first word says which one it holds, the dialect form takes the rest.
 constexpr std::size_t kDialectAt = sizeof(void *);

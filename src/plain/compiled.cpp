@@ -4,6 +4,7 @@
 // caller's storage and reused by every match.
 #include <strmatch/match.h>
 
+#include "braces/braces.h"
 #include "core/api.h"
 #include "dialect/dialect.h"
 #include "plain/algorithm.h"
@@ -27,6 +28,7 @@ enum class Shape : unsigned char {
     OneSegment,   // head*segment*tail: the ends and one search
     General,      // more middle segments, each placed in turn
     Dialect,      // bracket expressions, escapes or path rules: see dialect/dialect.h
+    Braces,       // brace alternation: see braces/braces.h
 };
 
 struct Compiled;
@@ -63,6 +65,12 @@ static_assert(offsetof(Compiled, shape) == 0 && sizeof(Shape) <= kDialectAt,
 static_assert(kDialectAt + kDialectFormSize <= sizeof(strmatch_pattern::private_), "no room for the dialect form");
 static_assert(kDialectAt % alignof(void *) == 0, "the dialect form needs a pointer's alignment");
 
+// A braced pattern's form takes the storage after the shape and the exec,
+// which leads to it: the plain and the dialect shapes pay nothing for it.
+constexpr std::size_t kBracesAt = 2 * sizeof(void *);
+static_assert(offsetof(Compiled, exec) + sizeof(Exec) <= kBracesAt, "the braced form must follow the exec");
+static_assert(kBracesAt + sizeof(BracesForm) <= sizeof(strmatch_pattern::private_), "no room for the braced form");
+
 // A piece of the pattern, p[0, len), against the subject's run x[0, len).
 template <class Fold, PieceClass K>
 inline bool piece_ok(const PieceWords &words, const byte *x, const byte *p, std::size_t len, bool literal) {
@@ -79,6 +87,12 @@ template <class Fold, PieceClass H, PieceClass T> inline bool ends_ok(const Comp
 }
 
 int match_nothing(const Compiled &, const byte *, std::size_t) { return 0; }
+
+int match_braces(const Compiled &c, const byte *s, std::size_t n) {
+    const unsigned char *storage = reinterpret_cast<const unsigned char *>(&c);
+    const BracesForm &f = *std::launder(reinterpret_cast<const BracesForm *>(storage + kBracesAt));
+    return braces_exec(f, reinterpret_cast<const char *>(s), n);
+}
 
 int match_anything(const Compiled &, const byte *, std::size_t) { return 1; }
 
@@ -178,6 +192,7 @@ template <class Fold> Exec choose_exec(Shape shape, PieceClass head, PieceClass 
     switch (shape) {
     case Shape::Unusable:
     case Shape::Dialect: // set by strmatch_compile itself
+    case Shape::Braces:
         break;
     case Shape::Anything:
         return match_anything;
@@ -242,8 +257,22 @@ STRMATCH_API int strmatch_compile(strmatch_pattern *compiled, const char *patter
     Compiled *c = new (compiled->private_.bytes) Compiled;
     c->exec = match_nothing;
     c->shape = Shape::Unusable;
-    if ((flags & ~(STRMATCH_ICASE | kDialectFlags)) != 0)
+    if ((flags & ~(STRMATCH_ICASE | kDialectFlags | STRMATCH_BRACES)) != 0)
         return -1; // left Unusable
+    // The one place where a compiled pattern is routed to an engine. A
+    // pattern with braces goes to the braced form, which no other shape
+    // can match without expanding it; one whose braces are all ordinary
+    // bytes is that same pattern without the flag, and gets the form it
+    // gets today, so that the flag costs it nothing.
+    if ((flags & STRMATCH_BRACES) != 0) {
+        if (has_braces(pattern, len, flags)) {
+            c->shape = Shape::Braces;
+            c->exec = match_braces;
+            braces_compile(compiled->private_.bytes + kBracesAt, pattern, len, flags);
+            return 0;
+        }
+        flags &= ~STRMATCH_BRACES;
+    }
     if ((flags & kDialectFlags) != 0) {
         c->shape = Shape::Dialect;
         dialect_compile(compiled->private_.bytes + kDialectAt, pattern, len, flags);

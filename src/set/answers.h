@@ -5,6 +5,7 @@
 #ifndef STRMATCH_SET_ANSWERS_H
 #define STRMATCH_SET_ANSWERS_H
 
+#include "core/work_count.h"
 #include "set/filed.h"
 
 namespace strmatch_detail {
@@ -15,6 +16,7 @@ namespace {
 constexpr std::uint32_t kNoMatch = 0xffffffffu;
 
 bool candidate_matches(const Built &b, std::uint32_t id, const char *s, std::size_t n) {
+    STRMATCH_COUNT_WORK_DONE(Work::candidate_match);
     return strmatch_exec(&b.compiled[id], s, n) == 1;
 }
 
@@ -22,7 +24,6 @@ bool candidate_matches(const Built &b, std::uint32_t id, const char *s, std::siz
 // so a range is read from the end nearest the answer, and no further than
 // an index that would not beat the best so far.
 template <bool kLowest> struct Best {
-    static constexpr bool kCountsEachOnce = false;
     const Built &b;
     const char *s;
     std::size_t n;
@@ -63,7 +64,6 @@ using Last = Best<false>;
 // order; from then on it is a max-heap, sorted at the end, so that any
 // order costs O(log capacity) per match.
 struct All {
-    static constexpr bool kCountsEachOnce = true;
     const Built &b;
     const char *s;
     std::size_t n;

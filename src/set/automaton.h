@@ -4,6 +4,7 @@
 #ifndef STRMATCH_SET_AUTOMATON_H
 #define STRMATCH_SET_AUTOMATON_H
 
+#include "core/work_count.h"
 #include "set/trie.h"
 
 namespace strmatch_detail {
@@ -26,8 +27,7 @@ template <class Fold> class Automaton {
             return true;
         Buffer<std::uint32_t> order;
         Buffer<byte> label;
-        if (!fail_.assign(n, 0) || !output_.assign(n, kNone) || !emit_.assign(n, kNone) || !rank_.assign(n, kNone) ||
-            !breadth_first(order, label))
+        if (!fail_.assign(n, 0) || !output_.assign(n, kNone) || !emit_.assign(n, kNone) || !breadth_first(order, label))
             return false;
         for (std::uint32_t i = 1; i < n; ++i) { // a link is settled before the nodes that use it
             const std::uint32_t node = order[i];
@@ -40,19 +40,19 @@ template <class Fold> class Automaton {
             const std::uint32_t node = order[place];
             emit_[node] = ends_key(node) ? node : output_[node];
             code_[node] = place | (emit_[node] != kNone ? kEmits : 0);
-            if (ends_key(node))
-                rank_[node] = keys_++;
         }
         return dense_rows(order, label);
     }
 
     bool empty() const { return trie_.empty(); }
     const std::uint32_t *ids() const { return trie_.ids(); }
-    // How many distinct keys there are; each has a rank in [0, keys()).
-    std::uint32_t keys() const { return keys_; }
+    // A key is named by its node, in [0, nodes()).
+    std::uint32_t nodes() const { return trie_.nodes(); }
+    IdRange patterns_at(std::uint32_t key) const { return trie_.patterns_at(key); }
 
-    // visit(rank, range) at every place where a key ends in s[0, n), for
-    // each key that ends there. Linear in n plus the number of visits.
+    // visit(key) at every place where a key ends in s[0, n), for each key
+    // that ends there. Linear in n plus the number of visits, at most
+    // one a key length (the keys ending at one place differ in length).
     template <class Visit> void scan(const byte *s, std::size_t n, Visit &&visit) const {
         if (trie_.empty())
             return;
@@ -83,12 +83,13 @@ template <class Fold> class Automaton {
     void scan_cells(const Buffer<Cell> &cells, const byte *s, std::size_t n, Visit &visit) const {
         Cell code = 0;
         for (std::size_t i = 0; i < n; ++i) {
+            STRMATCH_COUNT_WORK_DONE(Work::word_search_byte);
             code = step(cells, static_cast<std::uint32_t>(code & ~kCellEmits<Cell>), s[i]);
             if ((code & kCellEmits<Cell>) == 0)
                 continue;
             const std::uint32_t place = static_cast<std::uint32_t>(code & ~kCellEmits<Cell>);
             for (std::uint32_t k = emit_[node_at_[place]]; k != kNone; k = output_[k])
-                visit(rank_[k], trie_.patterns_at(k));
+                visit(k);
         }
     }
 
@@ -201,8 +202,6 @@ template <class Fold> class Automaton {
     Buffer<std::uint32_t> fail_;
     Buffer<std::uint32_t> output_; // the nearest key end on the failure chain
     Buffer<std::uint32_t> emit_;   // the node itself if it ends a key, else output_
-    Buffer<std::uint32_t> rank_;   // of a node that ends a key
-    std::uint32_t keys_ = 0;
     std::uint16_t classes_[256] = {};
     std::uint32_t classes_count_ = 1;
     Buffer<std::uint32_t> code_;    // of each node: its place and flag

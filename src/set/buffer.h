@@ -1,8 +1,11 @@
 // A growable array of plain values for the pattern set. The library links
-// into C programs without the C++ runtime, so it allocates with malloc and
-// reports a failure by its return value instead of throwing.
+// into C programs without the C++ runtime, so it allocates with malloc's
+// family (set/allocate.h) and reports a failure by its return value instead
+// of throwing.
 #ifndef STRMATCH_SET_BUFFER_H
 #define STRMATCH_SET_BUFFER_H
+
+#include "set/allocate.h"
 
 #include <cstddef>
 #include <cstdlib>
@@ -42,7 +45,7 @@ template <class T> class Buffer {
         std::size_t capacity = capacity_ < 8 ? 8 : capacity_;
         while (capacity < wanted)
             capacity *= 2;
-        void *grown = std::realloc(data_, capacity * sizeof(T));
+        void *grown = reallocate(data_, capacity * sizeof(T));
         if (grown == nullptr)
             return false;
         data_ = static_cast<T *>(grown);

@@ -8,6 +8,7 @@
 #ifndef STRMATCH_SET_CANDIDATES_H
 #define STRMATCH_SET_CANDIDATES_H
 
+#include "set/distinct_keys.h"
 #include "set/filed.h"
 
 namespace strmatch_detail {
@@ -30,28 +31,11 @@ void look_up_extension(const KeyTable<Fold> &table, const byte *s, std::size_t n
     }
 }
 
-// Duplicates matter only to a visitor that counts: a key that occurs twice
-// in the subject is reported twice. Keys are taken in windows of ranks, one
-// pass over the subject each, with a bit per key on the stack.
+// Every distinct key the subject holds, once (set/distinct_keys.h).
 template <class Fold, class Visitor>
 void look_up_words(const Automaton<Fold> &words, const byte *s, std::size_t n, Visitor &v) {
-    if (words.empty())
-        return;
-    if (!Visitor::kCountsEachOnce) {
-        words.scan(s, n, [&](std::uint32_t, IdRange r) { v.range(words.ids(), r); });
-        return;
-    }
-    constexpr std::uint32_t kWindow = 2048;
-    for (std::uint32_t from = 0; from < words.keys(); from += kWindow) {
-        std::uint64_t seen[kWindow / 64] = {};
-        words.scan(s, n, [&](std::uint32_t rank, IdRange r) {
-            const std::uint32_t bit = rank - from; // wraps for the ranks below the window
-            if (bit >= kWindow || ((seen[bit / 64] >> (bit % 64)) & 1) != 0)
-                return;
-            seen[bit / 64] |= std::uint64_t{1} << (bit % 64);
-            v.range(words.ids(), r);
-        });
-    }
+    if (!words.empty())
+        for_each_distinct_key(words, s, n, [&](IdRange r) { v.range(words.ids(), r); });
 }
 
 // A literal matches only a subject equal to it; a pattern filed by its head

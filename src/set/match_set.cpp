@@ -31,7 +31,7 @@ namespace strmatch_detail {
 namespace {
 
 template <class T> T *create() {
-    void *memory = std::malloc(sizeof(T));
+    void *memory = reallocate(nullptr, sizeof(T));
     return memory != nullptr ? new (memory) T() : nullptr;
 }
 

@@ -3,9 +3,9 @@
 
 #include <strmatch/match.h>
 
-#include <cerrno>
 #include <cstdio>
-#include <cstring>
+
+#include "tool/finish_output.h"
 
 namespace {
 
@@ -21,20 +21,7 @@ const char *program_name(int argc, char **argv) {
     return argv[0];
 }
 
-// Output is buffered, so a closed or full standard output shows only when the
-// buffer is flushed. Checking once here catches every failed write.
-int finish(int status) {
-    errno = 0;
-    const bool failed = std::fflush(stdout) != 0 || std::ferror(stdout) != 0;
-    int error = errno;
-    const bool close_failed = std::fclose(stdout) != 0;
-    if (error == 0)
-        error = errno;
-    if (!failed && !close_failed)
-        return status;
-    std::fprintf(stderr, "strmatch: write error: %s\n", std::strerror(error != 0 ? error : EIO));
-    return kExitWriteError;
-}
+int finish(int status) { return finish_output("strmatch", status, kExitWriteError); }
 
 } // namespace
 

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# Installs a built strmatch into a temporary prefix and builds and runs three
-# consumers: a C program found through pkg-config, a C++ program found
+# Installs a built strmatch into a temporary prefix and builds and runs its
+# consumers: a C program found through pkg-config, a C++ program (of an older
+# standard, which strmatch's target raises to C++17) and a C project found
 # through find_package, and a project that adds strmatch as a subdirectory.
 # With --installed, the same checks run on what is already installed under
 # PREFIX (the Debian packages, say) instead.
@@ -35,7 +36,7 @@ for name in $names; do
     [ "$(readlink -f "$prefix/share/man/man3/$name.3.gz")" = "$(readlink -f "$prefix/share/man/man3/strmatch.3.gz")" ] ||
         fail "man page $name.3.gz does not lead to strmatch.3.gz"
 done
-for header in match.h match.hpp fnmatch_compat.h match_set.h match_set.hpp; do
+for header in match.h match.hpp fnmatch_compat.h match_set.h match_set.hpp ignore.h ignore.hpp; do
     [ -f "$prefix/include/strmatch/$header" ] || fail "header not installed as strmatch/$header"
 done
 
@@ -57,11 +58,27 @@ same "$("$work/set_consumer")" "2 0 -1" "C pattern set consumer (pkg-config)"
 cmake -S "$here/cxx" -B "$work/cxx" -DCMAKE_PREFIX_PATH="$prefix" >/dev/null
 cmake --build "$work/cxx" >/dev/null
 same "$("$work/cxx/consumer")" "$expected" "C++ consumer (find_package)"
+cmake -S "$here/c" -B "$work/c" -DCMAKE_PREFIX_PATH="$prefix" >/dev/null
+cmake --build "$work/c" >/dev/null
+same "$("$work/c/consumer")" "$expected" "C consumer (find_package, a project without C++)"
 
 cmake -S "$here/subdir" -B "$work/subdir" -DSTRMATCH_SOURCE_DIR="$source" -DCMAKE_EXPORT_COMPILE_COMMANDS=ON \
     >/dev/null
 cmake --build "$work/subdir" >/dev/null
 same "$("$work/subdir/consumer")" "$expected" "C++ consumer (add_subdirectory)"
+same "$("$work/subdir/strmatch")" "$expected" "the consumer's own executable named strmatch"
+# The same with strmatch's binary folder named strmatch too, which the
+# consumer's executable would be written over: strmatch says so (from CMake
+# 3.19, which can look at the consumer's targets once they are all made).
+if printf '%s\n' 3.19 "$(cmake --version | sed -n '1s/.* //p')" | sort -V -C; then
+    if errors=$(cmake -S "$here/subdir" -B "$work/subdir-clash" -DSTRMATCH_SOURCE_DIR="$source" \
+        -DSTRMATCH_BINARY_FOLDER=strmatch 2>&1); then
+        fail "add_subdirectory: an executable named strmatch over strmatch's binary folder strmatch configured"
+    fi
+    # CMake wraps the message: its words are compared with the lines joined.
+    tr -s ' \n' ' ' <<<"$errors" | grep -q "Give add_subdirectory a binary folder of another name: add_subdirectory(strmatch strmatch-build)" ||
+        fail "add_subdirectory: no clear message for the executable over the binary folder: $errors"
+fi
 for probe in compare_h plain_search_h core_blocks_h; do
     if cmake --build "$work/subdir" --target "$probe" >/dev/null 2>&1; then
         fail "add_subdirectory: a consumer compiled with an internal header ($probe)"

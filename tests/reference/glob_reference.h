@@ -184,6 +184,23 @@ class Matcher {
         return match(0, p_.size(), 0, flags_ & PERIOD, true);
     }
 
+    // Where the element at pattern place i ends: past an escaped byte, past
+    // a bracket expression's ']' (at the pattern's end for an invalid one,
+    // which takes the rest), else past the one byte. The grammar is the
+    // sound one, which does not depend on the subject.
+    std::size_t element_end(std::size_t i) const {
+        const unsigned char c = pat(i);
+        if (c == '\\' && has(ESCAPE))
+            return i + 1 < p_.size() ? i + 2 : i + 1;
+        if (c == '[' && has(CLASSES)) {
+            const Bracket b = Matcher(s_, p_, flags_, sound).bracket(i + 1, p_.size(), 0);
+            if (b.kind == Bracket::invalid)
+                return p_.size();
+            return b.kind == Bracket::ordinary ? i + 1 : b.end;
+        }
+        return i + 1;
+    }
+
   private:
     bool has(unsigned f) const { return (flags_ & f) != 0; }
     bool as_glibc(Quirk q) const { return (quirks_ & q) != 0; }

@@ -1,0 +1,34 @@
+// The compiled form of a pattern with STRMATCH_BRACES whose braces are not
+// all ordinary bytes (braces/tokens.h): kept in the caller's
+// strmatch_pattern, referring to the caller's pattern bytes, and matched by
+// the position automaton of braces/automaton.h.
+#ifndef STRMATCH_BRACES_BRACES_H
+#define STRMATCH_BRACES_BRACES_H
+
+#include "dialect/elements.h"
+
+#include <cstddef>
+
+namespace strmatch_detail {
+
+struct BracesForm {
+    const byte *pattern;
+    std::size_t len;
+    Dialect dialect;
+};
+
+// Whether pattern[0, len) read with `flags` (holding STRMATCH_BRACES) has a
+// brace. O(len) time, constant space.
+bool has_braces(const char *pattern, std::size_t len, unsigned flags) noexcept;
+
+// Writes the form of pattern[0, len) with `flags` to storage (pointer-aligned,
+// sizeof(BracesForm) bytes).
+void braces_compile(void *storage, const char *pattern, std::size_t len, unsigned flags) noexcept;
+
+// strmatch_exec on that form. Stack: about three bits per pattern byte and
+// a byte per brace, besides a constant.
+int braces_exec(const BracesForm &f, const char *subject, std::size_t len) noexcept;
+
+} // namespace strmatch_detail
+
+#endif

@@ -1,0 +1,77 @@
+// Which bytes of a pattern are braces: the rules of STRMATCH_BRACES over the
+// dialect's elements, and the test of compile time that a pattern has a
+// brace at all.
+//
+// Only an element that is one unescaped byte '{', ',' or '}' can be a brace
+// (an escaped one, or one inside a bracket expression, is part of another
+// element). The '{' and '}' pair up as parentheses do: a '}' closes the
+// nearest '{' before it that is still open; a '{' never closed, or a '}'
+// with none open, is an ordinary byte. A pair is a brace only when a ','
+// stands at its own level (inside it, not inside a pair nested in it):
+// "{a}" is three ordinary bytes. A ',' is a separator when it stands inside
+// a brace; elsewhere it is an ordinary byte. A ',' inside a pair always
+// stands inside a brace: its innermost pair has a ',' at its level, itself.
+#ifndef STRMATCH_BRACES_TOKENS_H
+#define STRMATCH_BRACES_TOKENS_H
+
+#include "dialect/elements.h"
+
+#include <cstddef>
+
+namespace strmatch_detail {
+
+enum class BraceToken : unsigned char { None, Open, Comma, Close };
+
+// What the element e read at p may be, before the pairing decides.
+inline BraceToken brace_token(const Element &e, const byte *p) {
+    if (e.kind != ElementKind::Literal || e.next != p + 1)
+        return BraceToken::None;
+    switch (*p) {
+    case '{':
+        return BraceToken::Open;
+    case ',':
+        return BraceToken::Comma;
+    case '}':
+        return BraceToken::Close;
+    default:
+        return BraceToken::None;
+    }
+}
+
+// Whether some pair of pattern[0, end) has a ',' at its own level. One pass
+// and two counters, however deep the nesting: `depth` counts the open '{';
+// a ',' at depth d belongs to the pair opened last, and that pair holds it
+// when it closes, that is when depth first falls below d again. Only the
+// deepest such ',' need be kept: when depth falls below a shallower one it
+// has fallen below the deeper one first, and that was found already.
+inline bool has_braces(const byte *p, const byte *end, const Dialect &d) {
+    std::size_t depth = 0, deepest_comma = 0;
+    while (p != end) {
+        Element e;
+        read_element_into(e, p, end, d);
+        switch (brace_token(e, p)) {
+        case BraceToken::Open:
+            ++depth;
+            break;
+        case BraceToken::Comma:
+            if (depth > deepest_comma)
+                deepest_comma = depth;
+            break;
+        case BraceToken::Close:
+            if (depth > 0) {
+                if (deepest_comma >= depth)
+                    return true;
+                --depth;
+            }
+            break;
+        case BraceToken::None:
+            break;
+        }
+        p = e.next;
+    }
+    return false;
+}
+
+} // namespace strmatch_detail
+
+#endif

@@ -1,0 +1,266 @@
+// Brace alternation (STRMATCH_BRACES): the compiled form against the brace
+// expansion of tests/reference/brace_expansion.h on random braced patterns
+// in every flag combination, and on tables of the cases that brace
+// matchers have got wrong. Strings are exact-size heap copies, so that the
+// sanitizers see a read past a length.
+//
+// STRMATCH_DIFF_CASES sets the number of random cases (10^8 for a full
+// run) and STRMATCH_DIFF_SEED the seed, so that runs side by side cover
+// different cases; the default keeps the suite quick.
+#include "glob_cases.h"
+#include "heap_string.h"
+#include "reference/brace_expansion.h"
+#include "scale.h"
+#include <strmatch/match.h>
+#include <strmatch/match.hpp>
+#include <strmatch/match_set.h>
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <random>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace {
+
+static_assert(STRMATCH_BRACES == brace_expansion::BRACES, "the reference takes the library's flag value");
+
+std::string describe(std::string_view pattern, std::string_view subject, unsigned flags) {
+    return "pattern '" + std::string(pattern) + "' subject '" + std::string(subject) + "' flags " +
+           std::to_string(flags);
+}
+
+int compiled(std::string_view pattern, std::string_view subject, unsigned flags) {
+    const HeapBytes p(pattern);
+    const HeapBytes s(subject);
+    strmatch_pattern c;
+    EXPECT_EQ(strmatch_compile(&c, p.data(), p.size(), flags), 0) << flags;
+    return strmatch_exec(&c, s.data(), s.size());
+}
+
+constexpr unsigned B = STRMATCH_BRACES;
+constexpr unsigned GS = STRMATCH_GLOBSTAR | STRMATCH_PATHNAME;
+
+struct Case {
+    const char *pattern;
+    unsigned flags;
+    const char *subject;
+    int want;
+};
+
+// Each row is checked against the reference too, so that a row that
+// misreads the rules fails as well as a matcher that does.
+const Case kCases[] = {
+    // empty alternatives
+    {"a{b,}", B, "a", 1},
+    {"a{b,}", B, "ab", 1},
+    {"a{b,}", B, "abb", 0},
+    {"a{,b}c", B, "ac", 1},
+    {"{,}", B, "", 1},
+    {"{a,}{a,}a", B, "a", 1},
+    {"{a,}{a,}a", B, "aaa", 1},
+    {"{a,}{a,}a", B, "aaaa", 0},
+    // nesting
+    {"a{b,c{d,e}}f", B, "acef", 1},
+    {"a{b,c{d,e}}f", B, "acf", 0},
+    {"{{{x,y}}}", B, "{{x}}", 1},
+    {"{{{x,y}}}", B, "x", 0},
+    // the everyday shapes
+    {"*.{c,h}", B, "main.c", 1},
+    {"*.{c,h}", B, "main.cc", 0},
+    {"*.{jpg,jpeg,png}", B, "a.jpeg", 1},
+    {"*.{jpg,jpeg,png}", B, "a.jpe", 0},
+    {"{README,LICENSE}*", B, "LICENSE.txt", 1},
+    {"{README,LICENSE}*", B, "NOTICE", 0},
+    {"src/**/*.{ts,tsx}", B | GS, "src/a/b/c.tsx", 1},
+    {"src/**/*.{ts,tsx}", B | GS, "src/c.ts", 1},
+    {"src/**/*.{ts,tsx}", B | GS, "src/a/c.js", 0},
+    // globstar inside alternatives, and made by them
+    {"{**/a,**/b}", B | GS, "x/y/b", 1},
+    {"{**/a,**/b}", B | GS, "a", 1},
+    {"{**/a,**/b}", B | GS, "x/c", 0},
+    {"{a/,b}**/c", B | GS, "a/x/y/c", 1},
+    {"{a/,b}**/c", B | GS, "bx/y/c", 0},
+    {"{a/,b}**/c", B | GS, "bxy/c", 1},
+    {"{*,x}*/c", B | GS, "p/q/c", 1},
+    {"a/**{/b,c}", B | GS, "a/x/y/b", 1},
+    {"a/**{/b,c}", B | GS, "a/x/yc", 0},
+    {"a/{**,x}", B | GS, "a/p/q", 1},
+    {"x/{**,y}", B | GS | STRMATCH_PERIOD, "x/p/.q", 0},
+    // PATHNAME: a star in an alternative stays in its component
+    {"{*,x}/y", B | STRMATCH_PATHNAME, "a/b/y", 0},
+    {"{*/*,x}/y", B | STRMATCH_PATHNAME, "a/b/y", 1},
+    // PERIOD at the start of each alternative that starts a component
+    {"{.a,*}", B | STRMATCH_PERIOD, ".b", 0},
+    {"{.a,*}", B | STRMATCH_PERIOD, ".a", 1},
+    {"x/{?b,c}", B | STRMATCH_PERIOD | STRMATCH_PATHNAME, "x/.b", 0},
+    {"x{?b,c}", B | STRMATCH_PERIOD | STRMATCH_PATHNAME, "x.b", 1},
+    {"{x/,}{*,y}", B | STRMATCH_PERIOD | STRMATCH_PATHNAME, "x/.z", 0},
+    // ordinary braces and commas
+    {"{a}", B, "{a}", 1},
+    {"{a}", B, "a", 0},
+    {"{a", B, "{a", 1},
+    {"a}", B, "a}", 1},
+    {"a,b", B, "a,b", 1},
+    {"{a,{b,c}", B, "{a,b", 1},
+    {"{a,{b,c}", B, "b", 0},
+    {"{a,b}}", B, "a}", 1},
+    {"{a{b,c}}", B, "{ab}", 1},
+    {"{}", B, "{}", 1},
+    {"}{a,b}{", B, "}b{", 1},
+    // escapes
+    {"\\{a,b}", B | STRMATCH_ESCAPE, "{a,b}", 1},
+    {"\\{a,b}", B | STRMATCH_ESCAPE, "a", 0},
+    {"{a\\,b,c}", B | STRMATCH_ESCAPE, "a,b", 1},
+    {"{a\\,b,c}", B | STRMATCH_ESCAPE, "a", 0},
+    {"{a,b\\}", B | STRMATCH_ESCAPE, "{a,b}", 1},
+    {"{a,b\\}}", B | STRMATCH_ESCAPE, "b}", 1},
+    {"\\{a,b}", B, "\\a", 1}, // without ESCAPE a backslash is a byte
+    // braces inside a bracket are members
+    {"[{,}]", B | STRMATCH_CLASSES, ",", 1},
+    {"[{,}]", B | STRMATCH_CLASSES, "[{", 0},
+    {"{a,[}]}", B | STRMATCH_CLASSES, "}", 1},
+    {"{a,[}]", B | STRMATCH_CLASSES, "{a,}", 1},
+    {"{a,[b,c]}", B | STRMATCH_CLASSES, ",", 1},
+    {"{a,[b,c]}", B | STRMATCH_CLASSES, "a", 1},
+    {"{[,x}", B | STRMATCH_CLASSES, "[", 1},
+    // case folding in alternatives
+    {"*.{C,h}", B | STRMATCH_ICASE, "A.c", 1},
+    {"*.{C,h}", B | STRMATCH_ICASE, "A.H", 1},
+    // LEADING_DIR after an alternative
+    {"{a,b}", B | STRMATCH_LEADING_DIR, "b/c", 1},
+    {"{a,b}", B | STRMATCH_LEADING_DIR, "bc", 0},
+};
+
+TEST(Braces, TableOfCases) {
+    for (const Case &c : kCases) {
+        EXPECT_EQ(brace_expansion::match(c.subject, c.pattern, c.flags), c.want)
+            << "reference: " << describe(c.pattern, c.subject, c.flags);
+        EXPECT_EQ(compiled(c.pattern, c.subject, c.flags), c.want) << describe(c.pattern, c.subject, c.flags);
+    }
+}
+
+// The flag is taken beside every other one; one bit more is refused.
+TEST(Braces, FlagIsAcceptedAndAnUnknownBitRefused) {
+    strmatch_pattern c;
+    EXPECT_EQ(strmatch_compile(&c, "{a,b}", 5, 0xffu), 0);
+    EXPECT_EQ(strmatch_exec(&c, "b", 1), 1);
+    EXPECT_EQ(strmatch_compile(&c, "{a,b}", 5, 0x100u | B), -1);
+    EXPECT_EQ(strmatch_exec(&c, "b", 1), 0);
+}
+
+// A copy of the compiled form refers to the same pattern bytes, and a null
+// pattern is an empty one.
+TEST(Braces, CopiedFormAndEmptyPattern) {
+    const std::string pattern = "x{a,b}";
+    strmatch_pattern c;
+    ASSERT_EQ(strmatch_compile(&c, pattern.data(), pattern.size(), B), 0);
+    const strmatch_pattern copy = c;
+    EXPECT_EQ(strmatch_exec(&copy, "xb", 2), 1);
+    EXPECT_EQ(strmatch_exec(&copy, nullptr, 0), 0);
+    ASSERT_EQ(strmatch_compile(&c, nullptr, 0, B), 0);
+    EXPECT_EQ(strmatch_exec(&c, nullptr, 0), 1);
+}
+
+TEST(Braces, CppFlagAndSets) {
+    EXPECT_EQ(static_cast<unsigned>(wildcard::flag::braces), STRMATCH_BRACES);
+    EXPECT_TRUE(wildcard::match("x.h", "*.{c,h}", wildcard::flag::braces));
+    EXPECT_FALSE(wildcard::match("x.o", "*.{c,h}", wildcard::flag::braces));
+    const wildcard::pattern p("src/**/*.{ts,tsx}", wildcard::flag::braces | wildcard::flag::globstar);
+    EXPECT_TRUE(p.matches("src/a/b.tsx"));
+    EXPECT_FALSE(p.matches("lib/b.ts"));
+
+    // A set's answers are those of the loop over its patterns.
+    const char *patterns[] = {"*.{js,ts}", "{README,LICENSE}*", "a{b,}", "{a}", "src/{x,y}/*"};
+    const unsigned flags[] = {B, B, B | STRMATCH_ICASE, B, B | STRMATCH_PATHNAME};
+    strmatch_set *set = strmatch_set_new();
+    ASSERT_NE(set, nullptr);
+    for (std::size_t i = 0; i < 5; ++i)
+        ASSERT_EQ(strmatch_set_add(set, patterns[i], std::strlen(patterns[i]), flags[i]), static_cast<int>(i));
+    ASSERT_EQ(strmatch_set_build(set), 0);
+    const char *subjects[] = {"a.ts", "a.js", "a.cs", "README", "A", "ab", "{a}", "a", "src/x/q", "src/z/q", ""};
+    for (const char *s : subjects) {
+        int first = -1;
+        for (std::size_t i = 0; i < 5 && first < 0; ++i)
+            if (compiled(patterns[i], s, flags[i]) == 1)
+                first = static_cast<int>(i);
+        EXPECT_EQ(strmatch_set_first(set, s, std::strlen(s)), first) << s;
+    }
+    strmatch_set_free(set);
+}
+
+// Random braced patterns: the dialect's bytes, with braces and commas
+// often, short enough for the expansion.
+class BracedGenerator {
+  public:
+    explicit BracedGenerator(unsigned seed) : rng_(seed) {}
+    unsigned next(unsigned n) { return static_cast<unsigned>(rng_() % n); }
+
+    std::string pattern() {
+        static const char kBytes[] = "ab.*?/[]!-\\{},{},{}";
+        std::string p;
+        const unsigned len = next(15);
+        for (unsigned i = 0; i < len; ++i)
+            p += kBytes[next(sizeof kBytes - 1)];
+        return p;
+    }
+
+    // Now and then random bytes; otherwise the pattern's own bytes with its
+    // braces dropped here and there and its wildcards given values, so
+    // that matches are common.
+    std::string subject(const std::string &pattern) {
+        static const char kBytes[] = "ab./{},\\[";
+        std::string s;
+        if (next(4) == 0) {
+            const unsigned len = next(8);
+            for (unsigned i = 0; i < len; ++i)
+                s += kBytes[next(sizeof kBytes - 1)];
+            return s;
+        }
+        for (char c : pattern) {
+            if ((c == '{' || c == '}' || c == ',') && next(3) != 0)
+                continue;
+            if (c == '*') {
+                for (unsigned k = next(3); k > 0; --k)
+                    s += kBytes[next(sizeof kBytes - 1)];
+            } else if (c == '?' || c == '[' || c == ']' || (c == '\\' && next(2) == 0)) {
+                s += kBytes[next(sizeof kBytes - 1)];
+            } else if (c != '\\') {
+                s += c;
+            }
+        }
+        return s;
+    }
+
+  private:
+    std::mt19937_64 rng_;
+};
+
+unsigned seed() {
+    const char *asked = std::getenv("STRMATCH_DIFF_SEED");
+    return asked != nullptr ? static_cast<unsigned>(std::strtoul(asked, nullptr, 10)) : 2600;
+}
+
+TEST(Braces, CompiledAgreesWithTheExpansionOnEveryFlagCombination) {
+    const unsigned long long cases = glob_cases::case_count(static_cast<unsigned long long>(scaled(60000)));
+    BracedGenerator gen(seed());
+    unsigned long long checked = 0, matched = 0;
+    for (unsigned long long i = 0; i < cases; ++i) {
+        const unsigned flags = static_cast<unsigned>(i % 128) | B;
+        const std::string pattern = gen.pattern();
+        const std::string subject = gen.subject(pattern);
+        const int want = brace_expansion::match(subject, pattern, flags);
+        if (want < 0)
+            continue;
+        ++checked;
+        matched += static_cast<unsigned long long>(want);
+        ASSERT_EQ(compiled(pattern, subject, flags), want) << describe(pattern, subject, flags);
+    }
+    std::printf("%llu cases, %llu checked, %llu matching\n", cases, checked, matched);
+    EXPECT_GT(matched, checked / 20);
+}
+
+} // namespace

@@ -1,0 +1,126 @@
+// How a pattern set's work grows with the subject and with the number of
+// patterns, counted (the matcher built with its work counters on, see
+// core/work_count.h), not timed. The work of a query is the bytes its
+// multi-string search reads plus, for every candidate matched, the
+// subject's length (what strmatch_exec may read for it). The bound of
+// match_set.h makes it linear in the subject and, each candidate matched at
+// most once per query, no larger for many words the subject does not hold.
+#include <strmatch/match_set.h>
+
+#include "core/work_count.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace {
+
+using strmatch_detail::Work;
+using strmatch_detail::work_count;
+
+struct Query {
+    const char *answer;
+    std::function<void(const strmatch_set *, const std::string &)> run;
+};
+
+const Query kQueries[] = {
+    {"first", [](const strmatch_set *set, const std::string &s) { strmatch_set_first(set, s.data(), s.size()); }},
+    {"last", [](const strmatch_set *set, const std::string &s) { strmatch_set_last(set, s.data(), s.size()); }},
+    {"matches",
+     [](const strmatch_set *set, const std::string &s) {
+         int found[4];
+         strmatch_set_matches(set, s.data(), s.size(), found, 4);
+     }},
+};
+
+struct Input {
+    std::vector<std::string> patterns;
+    std::string subject;
+};
+
+std::string repeated(const std::string &word, std::size_t times) {
+    std::string s;
+    for (std::size_t i = 0; i < times; ++i)
+        s += word;
+    return s;
+}
+
+std::vector<std::string> numbered(const std::string &head, std::size_t count, const std::string &tail) {
+    std::vector<std::string> patterns;
+    for (std::size_t i = 0; i < count; ++i)
+        patterns.push_back(head + std::to_string(i) + tail);
+    return patterns;
+}
+
+// A shape at scale k and at scale 8k, and how much the bound lets the work
+// grow between them: 8 when the subject grows, 1 when only the patterns do.
+struct Shape {
+    const char *name;
+    std::function<Input(std::size_t)> at;
+    std::size_t k;
+    double allowed;
+};
+
+const Shape kShapes[] = {
+    {"a repeated word, one pattern",
+     [](std::size_t k) {
+         return Input{{"*abc*x*?"}, repeated("abc", k)};
+     },
+     512, 8},
+    {"a repeated word, a hundred patterns",
+     [](std::size_t k) {
+         return Input{numbered("*abcdef*x", 100, "*?"), repeated("abcdef", k)};
+     },
+     64, 8},
+    {"a repeated path head",
+     [](std::size_t k) {
+         return Input{{"*test*.py*"}, repeated("test/", k)};
+     },
+     256, 8},
+    {"many words, none held",
+     [](std::size_t k) {
+         return Input{numbered("*w", k, "*"), std::string(4096, 'q')};
+     },
+     2048, 1},
+};
+
+// The work of one query, and the most candidates any query matched.
+struct Measured {
+    double work = 0;
+    unsigned long long candidates = 0;
+};
+
+Measured measure(const Input &in, const Query &q) {
+    strmatch_set *set = strmatch_set_new();
+    for (const std::string &p : in.patterns)
+        EXPECT_GE(strmatch_set_add(set, p.data(), p.size(), 0), 0);
+    EXPECT_EQ(strmatch_set_build(set), 0);
+    strmatch_detail::reset_work_counts();
+    q.run(set, in.subject);
+    Measured m;
+    m.candidates = work_count(Work::candidate_match);
+    m.work = static_cast<double>(work_count(Work::word_search_byte)) +
+             static_cast<double>(m.candidates) * static_cast<double>(in.subject.size() + 1);
+    strmatch_set_free(set);
+    return m;
+}
+
+TEST(SetGrowth, EachCandidateOnceAndTheWorkLinear) {
+    for (const Shape &shape : kShapes) {
+        const Input small = shape.at(shape.k);
+        const Input large = shape.at(8 * shape.k);
+        for (const Query &q : kQueries) {
+            SCOPED_TRACE(std::string(shape.name) + ", " + q.answer);
+            const Measured a = measure(small, q);
+            const Measured b = measure(large, q);
+            EXPECT_LE(a.candidates, small.patterns.size());
+            EXPECT_LE(b.candidates, large.patterns.size());
+            EXPECT_GT(a.work, 0);
+            EXPECT_LE(b.work / a.work, 1.3 * shape.allowed) << a.work << " -> " << b.work;
+        }
+    }
+}
+
+} // namespace
