@@ -148,7 +148,15 @@ void expect_linear_sized(const char *entry, const Entry &run, const std::vector<
     }
 }
 
-TEST(BracketGrowth, CompileIsLinear) { expect_linear_sized("strmatch_compile", compile_steps, compiled_flags()); }
+// Compiling with STRMATCH_BRACES reads the pattern's elements too, to find
+// its real braces.
+TEST(BracketGrowth, CompileIsLinear) {
+    std::vector<unsigned> flags = compiled_flags();
+    for (unsigned f : {STRMATCH_CLASSES, STRMATCH_CLASSES | STRMATCH_ESCAPE, STRMATCH_CLASSES | STRMATCH_ICASE,
+                       STRMATCH_CLASSES | STRMATCH_ESCAPE | STRMATCH_GLOBSTAR})
+        flags.push_back(f | STRMATCH_BRACES);
+    expect_linear_sized("strmatch_compile", compile_steps, flags);
+}
 
 TEST(BracketGrowth, ExecIsLinear) { expect_linear_sized("strmatch_exec", exec_steps, compiled_flags()); }
 
