@@ -8,6 +8,8 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cerrno>
+#include <csignal>
 #include <cstdio>
 #include <fstream>
 #include <string>
@@ -56,8 +58,11 @@ FilterRun filter(const std::vector<std::string> &args, const std::string &input,
     close(in[0]);
     close(out[1]);
     close(err[1]);
-    if (write(in[1], input.data(), input.size()) != static_cast<ssize_t>(input.size()))
-        ADD_FAILURE() << "short write to the tool";
+    // A tool that stops on an error may be gone before it reads: its closed
+    // pipe must not stop the test (SIGPIPE), and a short write is no fault.
+    std::signal(SIGPIPE, SIG_IGN);
+    if (write(in[1], input.data(), input.size()) < 0 && errno != EPIPE)
+        ADD_FAILURE() << "cannot write to the tool";
     close(in[1]);
     FilterRun run;
     run.out = read_all(out[0]);

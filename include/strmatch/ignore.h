@@ -29,7 +29,9 @@
  * case-sensitive one keeps the rules of folders "a" and "A" apart).
  *
  * Paths are '/'-separated and relative to the top, without a leading '/';
- * is_dir says whether a path names a folder.
+ * is_dir says whether a path names a folder. A path with an empty component
+ * (a leading or trailing '/', or "//"), which git never asks about, gets a
+ * verdict but not necessarily git's.
  *
  * Cost: every rule becomes one or two patterns of a pattern set
  * (<strmatch/match_set.h>), so a path costs the set's lookups plus one match

@@ -41,6 +41,24 @@ struct BracketShape {
     bool negated;
 };
 
+// Why an expression matches nothing, for the pattern check.
+enum class BracketFault : unsigned char {
+    UnknownClass,    // "[:name:]" of a name that is none of the twelve
+    CollatingSymbol, // a "[." without its ".]", or with other than one byte inside
+    TrailingEscape,  // a backslash that ends the pattern inside the expression
+};
+
+// Where the reader is, told to a sink that wants to know (the pattern check,
+// whose sink sets kWanted): member(p) where a member starts, fault(p, why)
+// where the expression turns out to match nothing. The matching sinks take
+// this base, and the reader then makes no call at all, so that their code is
+// what it was without the places.
+struct BracketPlaces {
+    static constexpr bool kWanted = false;
+    void member(const byte *) {}
+    void fault(const byte *, BracketFault) {}
+};
+
 // What the readings of one pattern in one call have learnt of its unclosed
 // bracket expressions (a '[' with no closing ']', an ordinary byte): member
 // boundaries of readings known to reach the pattern's end. The reader's only
@@ -112,10 +130,10 @@ class UnclosedBrackets {
 // Reads the bracket expression whose '[' is at `open` in a pattern that ends
 // at `end`, handing its members to `sink`: raw(c) for a byte compared
 // unfolded, folded(c) for a folded one, range(low, high) for the bytes whose
-// folded value lies between, cls(k) for a class. O(length of the
-// expression) time, or, with `unclosed` (which may be null), a few members
-// for one that meets a reading known to reach the end; nothing allocated,
-// no recursion.
+// folded value lies between, cls(k) for a class, and the places of
+// BracketPlaces. O(length of the expression) time, or, with `unclosed`
+// (which may be null), a few members for one that meets a reading known to
+// reach the end; nothing allocated, no recursion.
 template <class Sink> class BracketReader {
   public:
     BracketReader(const byte *open, const byte *end, bool icase, bool escape, Sink &sink, UnclosedBrackets *unclosed)
@@ -175,9 +193,11 @@ template <class Sink> class BracketReader {
             return Member::Closed;
         byte low;
         bool symbol = false;
+        if constexpr (Sink::kWanted)
+            sink_.member(p);
         if (escape_ && c == '\\') {
             if (at(p, 1) == kEnd)
-                return Member::Invalid;
+                return invalid(p, BracketFault::TrailingEscape);
             low = fold(p[1]);
             p += 2;
         } else if (c == '[' && at(p, 1) == ':') {
@@ -189,7 +209,7 @@ template <class Sink> class BracketReader {
             if (at(q) == ':' && at(q, 1) == ']') {
                 CharClass k;
                 if (!char_class_named(p + 2, static_cast<std::size_t>(q - p - 2), k))
-                    return Member::Invalid;
+                    return invalid(p, BracketFault::UnknownClass);
                 sink_.cls(k);
                 p = q + 2;
                 return Member::Read;
@@ -206,7 +226,7 @@ template <class Sink> class BracketReader {
             ++p;
         } else if (c == '[' && at(p, 1) == '.') {
             if (!symbol_at(p, low))
-                return Member::Invalid;
+                return invalid(p, BracketFault::CollatingSymbol);
             symbol = true;
         } else {
             low = fold(static_cast<byte>(c));
@@ -223,12 +243,12 @@ template <class Sink> class BracketReader {
         byte high;
         if (at(p) == '[' && at(p, 1) == '.') {
             if (!symbol_at(p, high))
-                return Member::Invalid;
+                return invalid(p, BracketFault::CollatingSymbol);
         } else {
             int h = *p++;
             if (escape_ && h == '\\') {
                 if (at(p) == kEnd)
-                    return Member::Invalid;
+                    return invalid(p - 1, BracketFault::TrailingEscape);
                 h = *p++;
             }
             high = fold(static_cast<byte>(h));
@@ -261,6 +281,13 @@ template <class Sink> class BracketReader {
     }
 
     BracketShape ordinary() const { return BracketShape{open_ + 1, false, true, false}; }
+    Member invalid(const byte *at_fault, BracketFault why) const {
+        if constexpr (Sink::kWanted)
+            sink_.fault(at_fault, why);
+        static_cast<void>(at_fault);
+        static_cast<void>(why);
+        return Member::Invalid;
+    }
 
     const byte *open_;
     const byte *end_;
@@ -271,7 +298,7 @@ template <class Sink> class BracketReader {
 };
 
 // The members read for their boundaries only.
-struct NoSink {
+struct NoSink : BracketPlaces {
     void raw(byte) {}
     void folded(byte) {}
     void range(byte, byte) {}
