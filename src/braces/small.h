@@ -39,14 +39,23 @@ class SmallAutomaton {
     // one for them.
     bool plan(const byte *pattern, std::size_t len, const Dialect &d);
 
-    bool matches(const byte *s, std::size_t n) const { return reverse_ ? backward(s, n) : forward(s, n); }
+    // Whether s[0, n) matches the pattern the tables were made of, whose
+    // bytes are pattern[0, len) (its bracket expressions are read there).
+    bool matches(const byte *s, std::size_t n, const byte *pattern, std::size_t len) const {
+        const Pattern p{pattern, pattern + len};
+        return reverse_ ? backward(s, n, p) : forward(s, n, p);
+    }
 
   private:
+    struct Pattern {
+        const byte *begin, *end;
+    };
+
     // Of the states in `asked`, those that take subject byte c. A bracket
     // expression's state is asked only when it is in `asked`, and reads its
     // expression for the byte then, as the flat matcher does for one met
     // once.
-    std::uint32_t taking(byte c, std::uint32_t asked) const {
+    std::uint32_t taking(byte c, std::uint32_t asked, const Pattern &p) const {
         const byte folded = icase_ ? fold_lower(c) : c;
         std::uint32_t equal = 0;
         for (std::size_t w = 0; w < literal_bytes_; w += kPlaces)
@@ -55,8 +64,7 @@ class SmallAutomaton {
         for (std::uint32_t sets = set_states_ & asked; sets != 0; sets &= sets - 1) {
             const std::size_t k = lowest_bit(sets);
             BracketShape shape;
-            const bool member =
-                bracket_takes(pattern_ + set_at_[literals_[k]], pattern_ + len_, icase_, escape_, c, shape);
+            const bool member = bracket_takes(p.begin + set_at_[literals_[k]], p.end, icase_, escape_, c, shape);
             taken |= member && !(pathname_ && c == '/') ? std::uint32_t{1} << k : 0u;
         }
         return taken & asked;
@@ -69,7 +77,7 @@ class SmallAutomaton {
         return after;
     }
 
-    bool forward(const byte *s, std::size_t n) const {
+    bool forward(const byte *s, std::size_t n, const Pattern &p) const {
         std::uint32_t ready = start_;
         if (n == 0 || (ready & absorbing_) != 0)
             return empty_matches_ || (ready & absorbing_) != 0;
@@ -78,12 +86,12 @@ class SmallAutomaton {
         // Most subjects fail on their first byte or, past it, on their last:
         // one that no state of a pattern's end takes (with LEADING_DIR the
         // match may end earlier).
-        if (taking(s[0], ready) == 0 || (!leading_dir_ && taking(s[n - 1], finish_) == 0))
+        if (taking(s[0], ready, p) == 0 || (!leading_dir_ && taking(s[n - 1], finish_, p) == 0))
             return false;
         for (std::size_t i = 0; i < n; ++i) {
             if ((ready & absorbing_) != 0)
                 return true;
-            const std::uint32_t took = taking(s[i], ready);
+            const std::uint32_t took = taking(s[i], ready, p);
             if (took == 0)
                 return false;
             if ((took & finish_) != 0 && (i + 1 == n || (leading_dir_ && s[i + 1] == '/')))
@@ -95,16 +103,16 @@ class SmallAutomaton {
 
     // From the end: `start_` holds the states that may take the last byte,
     // `finish_` those that may take the first, and next_ the states before.
-    bool backward(const byte *s, std::size_t n) const {
+    bool backward(const byte *s, std::size_t n, const Pattern &p) const {
         if (n == 0)
             return empty_matches_;
-        if (taking(s[0], finish_) == 0) // as forward on the last byte
+        if (taking(s[0], finish_, p) == 0) // as forward on the last byte
             return false;
         std::uint32_t ready = start_;
         for (std::size_t i = n; i-- > 0;) {
             if ((ready & absorbing_) != 0)
                 return true;
-            const std::uint32_t took = taking(s[i], ready);
+            const std::uint32_t took = taking(s[i], ready, p);
             if (took == 0)
                 return false;
             if (i == 0)
@@ -114,8 +122,6 @@ class SmallAutomaton {
         return false;
     }
 
-    const byte *pattern_; // where the bracket expressions are read
-    std::uint32_t len_;
     std::uint32_t next_[kSmallStates];
     byte literals_[kSmallStates];      // of a bracket expression's state: its number in set_at_
     unsigned char literal_bytes_;      // the literals compared: the states' count, rounded up to a block
@@ -177,8 +183,6 @@ inline bool SmallAutomaton::plan(const byte *pattern, std::size_t len, const Dia
 
     SmallStates states;
     literal_ = slash_takers_ = other_takers_ = set_states_ = 0;
-    pattern_ = pattern;
-    len_ = static_cast<std::uint32_t>(len);
     icase_ = d.icase;
     escape_ = d.escape;
     pathname_ = d.pathname;
