@@ -14,7 +14,7 @@ namespace strmatch_detail {
 
 // The members as a set of bytes, written where the set is kept: built a
 // word at a time and read back a word at a time, never copied whole.
-class SetSink {
+class SetSink : public BracketPlaces {
   public:
     SetSink(ByteSet &set, bool icase) : set_(set), icase_(icase) { set_.clear(); }
     void raw(byte c) { set_.add(c); }
@@ -54,7 +54,7 @@ class SetSink {
 
 // Whether one subject byte is a member: for an expression met once, which
 // is cheaper tested than turned into a set.
-class ByteSink {
+class ByteSink : public BracketPlaces {
   public:
     ByteSink(byte b, bool icase) : b_(b), folded_(icase ? fold_lower(b) : b) {}
     void raw(byte c) { found_ |= b_ == c; }
@@ -83,9 +83,10 @@ class RangesSink {
 
 // The bracket expression at `open` as the set of bytes that it matches,
 // written into `set`.
-inline BracketShape read_bracket(ByteSet &set, const byte *open, const byte *end, bool icase, bool escape) {
+inline BracketShape read_bracket(ByteSet &set, const byte *open, const byte *end, bool icase, bool escape,
+                                 UnclosedBrackets &unclosed) {
     SetSink sink(set, icase);
-    const BracketShape shape = BracketReader<SetSink>(open, end, icase, escape, sink).read();
+    const BracketShape shape = BracketReader<SetSink>(open, end, icase, escape, sink, &unclosed).read();
     if (shape.ordinary || shape.invalid)
         set.clear();
     if (shape.ordinary)
@@ -106,13 +107,14 @@ inline bool plain_bracket_takes(const byte *open, const byte *end, bool icase, b
 }
 
 // The same for one subject byte: whether it matches, and the shape.
-inline bool bracket_takes(const byte *open, const byte *end, bool icase, bool escape, byte b, BracketShape &shape) {
+inline bool bracket_takes(const byte *open, const byte *end, bool icase, bool escape, byte b, BracketShape &shape,
+                          UnclosedBrackets &unclosed) {
     bool handled;
     const bool plain = plain_bracket_takes(open, end, icase, b, shape, handled);
     if (handled)
         return plain;
     ByteSink sink(b, icase);
-    shape = BracketReader<ByteSink>(open, end, icase, escape, sink).read();
+    shape = BracketReader<ByteSink>(open, end, icase, escape, sink, &unclosed).read();
     if (shape.ordinary)
         return b == '[';
     return !shape.invalid && sink.found() != shape.negated;

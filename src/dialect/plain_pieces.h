@@ -224,7 +224,8 @@ STRMATCH_NOINLINE inline int fnmatch_last_bracket(const byte *p, std::size_t at,
     const std::size_t n = std::strlen(string);
     const byte b = n > 0 ? s[n - 1] : 0;
     BracketShape shape;
-    const bool taken = bracket_takes(open, end, d.icase, d.escape, b, shape);
+    UnclosedBrackets unclosed(end, d.escape);
+    const bool taken = bracket_takes(open, end, d.icase, d.escape, b, shape, unclosed);
     if (shape.ordinary || shape.next != end)
         return -1;
     // Under PATHNAME the pieces hold no '/' and the bracket takes none:

@@ -383,7 +383,8 @@ bool compile_last_set(Compiled &c, const char *pattern, std::size_t len, unsigne
     if (!d.classes || d.leading_dir || open == nullptr)
         return false;
     const std::size_t at = static_cast<std::size_t>(static_cast<const byte *>(open) - p);
-    const Element e = read_element(p + at, p + len, d);
+    UnclosedBrackets unclosed(p + len, d.escape);
+    const Element e = read_element(p + at, p + len, d, unclosed);
     if (e.kind != ElementKind::Set || e.next != p + len || (d.period && e.set.has('.')) ||
         !compile_plain_pieces(c, pattern, at, flags))
         return false;
