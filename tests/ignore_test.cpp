@@ -484,6 +484,20 @@ TEST(Ignore, RandomRulesAgainstGit) {
     std::printf("%ld path checks against git\n", checked);
 }
 
+// The sanitizers slow the set's build of a million rules tenfold: they get a
+// hundred thousand.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr int kManyRules = 100000;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+constexpr int kManyRules = 100000;
+#else
+constexpr int kManyRules = 1000000;
+#endif
+#else
+constexpr int kManyRules = 1000000;
+#endif
+
 TEST(Ignore, HostileInput) {
     std::string bytes;
     for (int c = 0; c < 256; ++c)
@@ -491,7 +505,7 @@ TEST(Ignore, HostileInput) {
     const std::string long_line(1 << 20, '*');
     std::string brackets(1 << 20, '[');
     std::string many;
-    for (int i = 0; i < scaled(1000000); ++i)
+    for (int i = 0; i < scaled(kManyRules); ++i)
         many += "r" + std::to_string(i % 1000) + (i % 3 == 0 ? "/\n" : "\n");
     const std::vector<std::string> texts{
         bytes, "\\", "[", "[a-", "x\\\n[[:", long_line, brackets, "a/" + long_line + "b", "\xff\xfe\n\0\0\n" + bytes,

@@ -5,12 +5,14 @@
  * length of 0 without a warning. */
 #include <strmatch/match.h>
 #include <strmatch/match_set.h>
+#include <strmatch/ignore.h>
 
 #include <stddef.h>
 
 #if defined(__cplusplus) && __cplusplus >= 201703L
 #include <strmatch/match.hpp>
 #include <strmatch/match_set.hpp>
+#include <strmatch/ignore.hpp>
 #endif
 
 /* unsigned long long is not C89 or C++98; compilers have it all the same. */
