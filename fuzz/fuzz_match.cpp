@@ -10,7 +10,8 @@
 //   reference, which knows where glibc contradicts itself, on inputs short
 //   enough for it), the compiled form with the same flags against
 //   strmatch_fnmatch, and the compiled form's other flags (GLOBSTAR, CLASSES
-//   or ESCAPE off) against the glob reference.
+//   or ESCAPE off) against the glob reference; strmatch_check's report on
+//   the pattern is held to what matching makes of it.
 // - for brace alternation, as the same first byte (its low seven bits the
 //   flags, with STRMATCH_BRACES), pattern and subject: the compiled form
 //   against the brace expansion, on inputs short enough for it;
@@ -103,6 +104,27 @@ bool within_reference_reach(const std::string &pattern, const std::string &subje
     return pattern.size() + subject.size() <= reference_reach;
 }
 
+// strmatch_check agrees with matching (without braces): a '[' it reports
+// as ordinary matches as "[[]" does, and a construct that it reports as
+// matching nothing leaves the pattern matching nothing.
+void check_pattern_check(const std::string &pattern, const HeapBytes &pb, unsigned flags, const std::string &subject,
+                         int answer) {
+    std::size_t at = 0;
+    const int code = strmatch_check(pb.data(), pb.size(), flags, &at);
+    require(code >= 0 && code <= STRMATCH_CHECK_UNBALANCED_BRACE, "strmatch_check gave -1 or an unknown code");
+    if (code == 0)
+        return;
+    require(at < pattern.size(), "strmatch_check's offset lies outside the pattern");
+    if (code == STRMATCH_CHECK_UNKNOWN_CLASS || code == STRMATCH_CHECK_COLLATING_SYMBOL ||
+        code == STRMATCH_CHECK_TRAILING_ESCAPE || code == STRMATCH_CHECK_EMPTY_BRACKET)
+        require(answer == 0, "strmatch_check says a construct matches nothing, and the pattern matched");
+    if (code == STRMATCH_CHECK_UNTERMINATED_BRACKET) {
+        const HeapBytes as(pattern.substr(0, at) + "[[]" + pattern.substr(at + 1));
+        require(compiled_match(subject, as, flags) == answer,
+                "strmatch_check says a '[' is ordinary, and \"[[]\" in its place matches otherwise");
+    }
+}
+
 void check_dialect(std::string_view input) {
     namespace ref = glob_reference;
     if (input.empty())
@@ -136,6 +158,7 @@ void check_dialect(std::string_view input) {
     const HeapBytes pb(pattern);
     require(compiled_match(subject, pb, flags) == answer,
             "strmatch_exec with the dialect flags differs from strmatch_fnmatch");
+    check_pattern_check(pattern, pb, flags, subject, answer);
 
     unsigned other = flags;
     if (choice & 0x20u)

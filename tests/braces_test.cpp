@@ -127,6 +127,8 @@ const Case kCases[] = {
     {"{a,[b,c]}", B | STRMATCH_CLASSES, ",", 1},
     {"{a,[b,c]}", B | STRMATCH_CLASSES, "a", 1},
     {"{[,x}", B | STRMATCH_CLASSES, "[", 1},
+    // an unclosed '[' stays one byte when the alternative after it is "[."
+    {"[}*{--,[}.", B | STRMATCH_CLASSES | STRMATCH_PERIOD, "[}[--[.", 1},
     // case folding in alternatives
     {"*.{C,h}", B | STRMATCH_ICASE, "A.c", 1},
     {"*.{C,h}", B | STRMATCH_ICASE, "A.H", 1},
@@ -141,6 +143,38 @@ TEST(Braces, TableOfCases) {
             << "reference: " << describe(c.pattern, c.subject, c.flags);
         EXPECT_EQ(compiled(c.pattern, c.subject, c.flags), c.want) << describe(c.pattern, c.subject, c.flags);
     }
+}
+
+// Patterns far beyond the compiled form's tables: 10^4 alternatives and
+// 10^3 levels of nesting, matched exactly without expanding them.
+TEST(Braces, ManyAlternativesAndDeepNesting) {
+    std::string many = "x{";
+    for (int i = 0; i < 10000; ++i)
+        many += (i > 0 ? "," : "") + std::to_string(i);
+    many += "}y";
+    for (unsigned flags : {B, B | STRMATCH_CLASSES | STRMATCH_ESCAPE | STRMATCH_PERIOD, B | GS}) {
+        EXPECT_EQ(compiled(many, "x0y", flags), 1);
+        EXPECT_EQ(compiled(many, "x9999y", flags), 1);
+        EXPECT_EQ(compiled(many, "x4711y", flags), 1);
+        EXPECT_EQ(compiled(many, "x10000y", flags), 0);
+        EXPECT_EQ(compiled(many, "xy", flags), 0);
+    }
+    std::string deep, closing;
+    for (int i = 0; i < 1000; ++i) {
+        deep += "{a" + std::to_string(i % 10) + ",";
+        closing += "}";
+    }
+    deep += "z" + closing;
+    for (unsigned flags : {B, B | GS | STRMATCH_PERIOD}) {
+        EXPECT_EQ(compiled(deep, "a7", flags), 1);
+        EXPECT_EQ(compiled(deep, "z", flags), 1);
+        EXPECT_EQ(compiled(deep, "a7z", flags), 0);
+        EXPECT_EQ(compiled(deep, "{", flags), 0);
+    }
+    // unbalanced: 10^3 unclosed '{' before a brace are ordinary bytes
+    const std::string open = std::string(1000, '{') + "{a,b}";
+    EXPECT_EQ(compiled(open, std::string(1000, '{') + "b", B), 1);
+    EXPECT_EQ(compiled(open, "b", B), 0);
 }
 
 // The flag is taken beside every other one; one bit more is refused.

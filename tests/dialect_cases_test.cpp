@@ -7,6 +7,7 @@
 #include "reference/glob_reference.h"
 
 #include <strmatch/fnmatch_compat.h>
+#include <strmatch/ignore.hpp>
 #include <strmatch/match.h>
 #include <strmatch/match.hpp>
 #include <strmatch/match_set.hpp>
@@ -593,5 +594,9 @@ static_assert(std::is_constructible_v<wildcard::pattern, std::string_view, wildc
 static_assert(!std::is_convertible_v<unsigned, wildcard::flag_set>, "bits are not quietly a flag_set");
 static_assert(!one_shot_takes<unscoped_flags>::value && !one_shot_takes<bool>::value, "one-shot flags");
 static_assert(one_shot_takes<unsigned>::value && one_shot_takes<wildcard::flag>::value, "one-shot flags");
+static_assert(std::is_constructible_v<wildcard::ignore_rules, bool>, "ignore_rules(true)");
+static_assert(!std::is_constructible_v<wildcard::ignore_rules, unsigned>, "ignore_rules(STRMATCH_ICASE)");
+static_assert(!std::is_constructible_v<wildcard::ignore_rules, int>, "an integer is not icase");
+static_assert(!std::is_constructible_v<wildcard::ignore_rules, unscoped_flags>, "nor an enum");
 
 } // namespace

@@ -22,6 +22,7 @@
 #include <new>
 #include <stdexcept>
 #include <string_view>
+#include <type_traits>
 
 namespace wildcard {
 
@@ -47,6 +48,14 @@ class ignore_rules {
         if (!ig_)
             throw std::bad_alloc();
     }
+    // Only a bool reaches `icase`: an integer or an enum there (the C flag
+    // bits, STRMATCH_CLASSES say) would convert to it and fold the case, as
+    // one did for wildcard::pattern before 1.3.0; the rules take no flag
+    // but the folding, so such an argument does not compile.
+    template <
+        class Flags,
+        std::enable_if_t<!std::is_same_v<Flags, bool> && (std::is_integral_v<Flags> || std::is_enum_v<Flags>), int> = 0>
+    explicit ignore_rules(Flags) = delete;
 
     // Reads one ignore file whose rules apply below `base` ("" for the top)
     // and returns the number of rules read; std::logic_error once built,

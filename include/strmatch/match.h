@@ -171,6 +171,57 @@ int strmatch_compile(strmatch_pattern *compiled, const char *pattern, size_t len
  * so many threads may match with one compiled pattern at once. */
 int strmatch_exec(const strmatch_pattern *compiled, const char *subject, size_t len) STRMATCH_NOEXCEPT;
 
+/* The pattern check, since 1.3.0: whether every construct of pattern[0, len)
+ * read with `flags` means what it looks like. Matching takes a typo in a
+ * pattern as the rules say ("[[:alpah:]]" matches nothing, "[abc" is four
+ * literal bytes), silently; a config or ignore file author asks here.
+ * Returns 0 when there is nothing to report, -1 (and nothing else) when
+ * strmatch_compile refuses the flags, and otherwise the code of the first
+ * construct, in pattern order, that is read otherwise than it looks, with
+ * the offset of the byte where that construct starts in *offset (when
+ * `offset` is not NULL; it is left as it is for 0 and -1):
+ *  - STRMATCH_CHECK_UNTERMINATED_BRACKET, with CLASSES: a '[' that no ']'
+ *    closes, which is an ordinary byte;
+ *  - STRMATCH_CHECK_UNKNOWN_CLASS, with CLASSES: "[:name:]" of a name that
+ *    is none of the twelve classes (at its "[:"): the expression matches
+ *    nothing;
+ *  - STRMATCH_CHECK_COLLATING_SYMBOL, with CLASSES: a "[." without its ".]"
+ *    or with other than one byte inside (at its "[."): the expression
+ *    matches nothing;
+ *  - STRMATCH_CHECK_TRAILING_ESCAPE, with ESCAPE: a backslash that ends the
+ *    pattern (at it), inside a bracket expression or not: it matches
+ *    nothing;
+ *  - STRMATCH_CHECK_REVERSED_RANGE, with CLASSES: a range whose ends are
+ *    reversed (at its first end), "[z-a]", or "[Z-a]" with ICASE, which
+ *    folds it to "[z-a]": it takes no byte;
+ *  - STRMATCH_CHECK_EMPTY_BRACKET, with CLASSES: a bracket expression,
+ *    otherwise well formed, that takes no byte at all (at its '['): "[/]"
+ *    under PATHNAME, or one negated over every byte; it never matches;
+ *  - STRMATCH_CHECK_PLAIN_GLOBSTAR, with GLOBSTAR: a run of two or more
+ *    stars that is not a whole component "**" (at its first star): "a**",
+ *    "***"; it is a plain star. With BRACES, a "**" next to a '{', ',' or
+ *    '}' is taken as whole, since it may be one in an alternative (even
+ *    where that byte turns out to be an ordinary one);
+ *  - STRMATCH_CHECK_UNBALANCED_BRACE, with BRACES: a '{' that no '}' closes
+ *    or a '}' that closes no '{' (at it), which is an ordinary byte.
+ * A code never reports a construct that the flags leave out: without
+ * CLASSES a '[' is an ordinary byte and looks like one. Constructs are read
+ * by the matcher's own reader, so a report says how matching reads them;
+ * the check itself changes nothing, and matching ignores it. Valid patterns
+ * that may look odd give 0: "[]a]", "[!]]", "[a-]", "[[]", "{a}" (three
+ * ordinary bytes, as a pair without a ',' is). A null pointer is valid with
+ * a length of 0. O(len) time, no allocation, no recursion, constant stack;
+ * safe from any thread. */
+#define STRMATCH_CHECK_UNTERMINATED_BRACKET 1
+#define STRMATCH_CHECK_UNKNOWN_CLASS 2
+#define STRMATCH_CHECK_COLLATING_SYMBOL 3
+#define STRMATCH_CHECK_TRAILING_ESCAPE 4
+#define STRMATCH_CHECK_REVERSED_RANGE 5
+#define STRMATCH_CHECK_EMPTY_BRACKET 6
+#define STRMATCH_CHECK_PLAIN_GLOBSTAR 7
+#define STRMATCH_CHECK_UNBALANCED_BRACE 8
+int strmatch_check(const char *pattern, size_t len, unsigned flags, size_t *offset) STRMATCH_NOEXCEPT;
+
 #ifdef __cplusplus
 }
 #endif

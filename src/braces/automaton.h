@@ -33,6 +33,7 @@
 #define STRMATCH_BRACES_AUTOMATON_H
 
 #include "braces/bits.h"
+#include "core/work_count.h"
 #include "dialect/elements.h"
 
 namespace strmatch_detail {
@@ -111,6 +112,13 @@ class BraceAutomaton {
     // Whether any state is left: without one no later byte reaches the end.
     bool alive() const { return alive_; }
 
+    // For the tables of braces/small.h: every element, star and globstar
+    // takes every byte (but a globstar leaves only after a '/'), so that a
+    // sweep from one state gives the states that follow it.
+    void take_every_byte() { every_byte_ = true; }
+    bool tail() const { return tail_; }
+    void set_tail(bool in) { tail_ = in; }
+
   private:
     bool sweep(unsigned carried, bool consume, byte c, bool leading, bool dot_next) {
         bool alive = false;
@@ -137,13 +145,15 @@ class BraceAutomaton {
                 continue;
             }
             const SweptElement e = sweep_element(p, end_, d_, c, leading);
+            STRMATCH_COUNT_WORK_DONE(Work::brace_element);
             const bool was = consume && state_.get(at);
+            const bool takes = every_byte_ || e.takes;
             const bool reached = (carried & kReached) != 0;
             if (e.kind == ElementKind::Star) {
                 // A star is entered where it stands; one that stands at a
                 // leading '.' fails, and one entered before never meets
                 // one (it does not take the '/' before it).
-                const bool in = (reached && !dot_next) || (was && e.takes);
+                const bool in = (reached && !dot_next) || (was && takes);
                 state_.put(at, in);
                 alive = alive || in;
                 unsigned next = in ? kReached : 0u;
@@ -154,7 +164,7 @@ class BraceAutomaton {
             } else {
                 state_.put(at, reached);
                 alive = alive || reached;
-                bool after = was && e.takes;
+                bool after = was && takes;
                 if (e.kind == ElementKind::Slash && d_.globstar)
                     after = globstar_before(at, carried, consume, c, leading, alive) || after;
                 carried = after ? (e.kind == ElementKind::Slash ? kReached | kComponent : kReached) : 0u;
@@ -163,7 +173,7 @@ class BraceAutomaton {
         }
         bool reached = (carried & kReached) != 0;
         if (d_.globstar) {
-            tail_ = (consume && tail_ && globstar_takes(c, leading)) || (carried & kTwoStars) != 0;
+            tail_ = (consume && tail_ && (every_byte_ || globstar_takes(c, leading))) || (carried & kTwoStars) != 0;
             alive = alive || tail_;
             reached = reached || tail_;
         }
@@ -176,7 +186,7 @@ class BraceAutomaton {
     // at once after its entry (no component at all). Whether it leaves now.
     bool globstar_before(std::size_t at, unsigned carried, bool consume, byte c, bool leading, bool &alive) {
         const bool entered = (carried & kTwoStars) != 0;
-        const bool stays = consume && loops_.get(at) && globstar_takes(c, leading);
+        const bool stays = consume && loops_.get(at) && (every_byte_ || globstar_takes(c, leading));
         loops_.put(at, stays || entered);
         alive = alive || stays || entered;
         return entered || (stays && c == '/');
@@ -191,6 +201,7 @@ class BraceAutomaton {
     unsigned char *stack_;
     bool tail_ = false;
     bool alive_ = false;
+    bool every_byte_ = false;
 };
 
 } // namespace strmatch_detail

@@ -47,19 +47,28 @@ bool run(const BracesForm &f, const byte *s, std::size_t n, std::uint64_t *words
 
 } // namespace
 
+int general_exec(const BracesForm &f, const char *subject, std::size_t len) noexcept;
+
 bool has_braces(const char *pattern, std::size_t len, unsigned flags) noexcept {
     const byte *p = sized_bytes(pattern);
     return has_braces(p, p + len, dialect_of(flags));
 }
 
 void braces_compile(void *storage, const char *pattern, std::size_t len, unsigned flags) noexcept {
-    new (storage) BracesForm{sized_bytes(pattern), len, dialect_of(flags)};
+    BracesForm *f = new (storage) BracesForm{sized_bytes(pattern), len, dialect_of(flags), false, {}};
+    f->small = f->tables.plan(f->pattern, len, f->dialect);
 }
 
 // The rows and the stack are sized by the pattern: three rows of a bit per
 // byte, and a byte per brace, of which there are at most a third as many as
 // bytes ('{', ',' and '}' each).
 int braces_exec(const BracesForm &f, const char *subject, std::size_t len) noexcept {
+    if (f.small)
+        return f.tables.matches(sized_bytes(subject), len) ? 1 : 0;
+    return general_exec(f, subject, len);
+}
+
+STRMATCH_NOINLINE int general_exec(const BracesForm &f, const char *subject, std::size_t len) noexcept {
     const std::size_t words = 3 * BitRow::words_for(f.len);
     const std::size_t stack = f.len / 3 + 1;
     auto *scratch = static_cast<std::uint64_t *>(__builtin_alloca(words * sizeof(std::uint64_t) + stack));

@@ -5,6 +5,7 @@
 #ifndef STRMATCH_BRACES_BRACES_H
 #define STRMATCH_BRACES_BRACES_H
 
+#include "braces/small.h"
 #include "dialect/elements.h"
 
 #include <cstddef>
@@ -15,6 +16,8 @@ struct BracesForm {
     const byte *pattern;
     std::size_t len;
     Dialect dialect;
+    bool small; // matched by `tables`, not by the general automaton
+    SmallAutomaton tables;
 };
 
 // Whether pattern[0, len) read with `flags` (holding STRMATCH_BRACES) has a
@@ -25,8 +28,8 @@ bool has_braces(const char *pattern, std::size_t len, unsigned flags) noexcept;
 // sizeof(BracesForm) bytes).
 void braces_compile(void *storage, const char *pattern, std::size_t len, unsigned flags) noexcept;
 
-// strmatch_exec on that form. Stack: about three bits per pattern byte and
-// a byte per brace, besides a constant.
+// strmatch_exec on that form. Stack: for the general automaton about three
+// bits per pattern byte and a byte per brace, besides a constant.
 int braces_exec(const BracesForm &f, const char *subject, std::size_t len) noexcept;
 
 } // namespace strmatch_detail

@@ -11,6 +11,7 @@ enum class Work {
     bracket_read,     // a bracket expression read from its '['
     candidate_match,  // a pattern of a set matched against the subject
     word_search_byte, // a subject byte read by a set's multi-string search
+    brace_element,    // a pattern element met by a sweep of the braces' automaton
     kinds             // the number of kinds, not a kind
 };
 } // namespace strmatch_detail

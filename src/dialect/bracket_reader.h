@@ -40,11 +40,30 @@ struct BracketShape {
     bool negated;
 };
 
+// Why an expression matches nothing, for the pattern check.
+enum class BracketFault : unsigned char {
+    UnknownClass,    // "[:name:]" of a name that is none of the twelve
+    CollatingSymbol, // a "[." without its ".]", or with other than one byte inside
+    TrailingEscape,  // a backslash that ends the pattern inside the expression
+};
+
+// Where the reader is, told to a sink that wants to know (the pattern check,
+// whose sink sets kWanted): member(p) where a member starts, fault(p, why)
+// where the expression turns out to match nothing. The matching sinks take
+// this base, and the reader then makes no call at all, so that their code is
+// what it was without the places.
+struct BracketPlaces {
+    static constexpr bool kWanted = false;
+    void member(const byte *) {}
+    void fault(const byte *, BracketFault) {}
+};
+
 // Reads the bracket expression whose '[' is at `open` in a pattern that ends
 // at `end`, handing its members to `sink`: raw(c) for a byte compared
 // unfolded, folded(c) for a folded one, range(low, high) for the bytes whose
-// folded value lies between, cls(k) for a class. O(length of the
-// expression) time, nothing allocated, no recursion.
+// folded value lies between, cls(k) for a class, and the places of
+// BracketPlaces. O(length of the expression) time, nothing allocated, no
+// recursion.
 template <class Sink> class BracketReader {
   public:
     BracketReader(const byte *open, const byte *end, bool icase, bool escape, Sink &sink)
@@ -63,9 +82,11 @@ template <class Sink> class BracketReader {
                 break;
             byte low;
             bool symbol = false;
+            if constexpr (Sink::kWanted)
+                sink_.member(p);
             if (escape_ && c == '\\') {
                 if (at(p, 1) == kEnd)
-                    return nothing();
+                    return nothing(p, BracketFault::TrailingEscape);
                 low = fold(p[1]);
                 p += 2;
             } else if (c == '[' && at(p, 1) == ':') {
@@ -75,7 +96,7 @@ template <class Sink> class BracketReader {
                 if (at(q) == ':' && at(q, 1) == ']') {
                     CharClass k;
                     if (!char_class_named(p + 2, static_cast<std::size_t>(q - p - 2), k))
-                        return nothing();
+                        return nothing(p, BracketFault::UnknownClass);
                     sink_.cls(k);
                     p = q + 2;
                     continue;
@@ -92,7 +113,7 @@ template <class Sink> class BracketReader {
                 ++p;
             } else if (c == '[' && at(p, 1) == '.') {
                 if (!symbol_at(p, low))
-                    return nothing();
+                    return nothing(p, BracketFault::CollatingSymbol);
                 symbol = true;
             } else {
                 low = fold(static_cast<byte>(c));
@@ -109,12 +130,12 @@ template <class Sink> class BracketReader {
             byte high;
             if (at(p) == '[' && at(p, 1) == '.') {
                 if (!symbol_at(p, high))
-                    return nothing();
+                    return nothing(p, BracketFault::CollatingSymbol);
             } else {
                 int h = *p++;
                 if (escape_ && h == '\\') {
                     if (at(p) == kEnd)
-                        return nothing();
+                        return nothing(p - 1, BracketFault::TrailingEscape);
                     h = *p++;
                 }
                 high = fold(static_cast<byte>(h));
@@ -146,7 +167,11 @@ template <class Sink> class BracketReader {
         return true;
     }
 
-    BracketShape nothing() const { return BracketShape{end_, true, false, false}; }
+    BracketShape nothing(const byte *at_fault, BracketFault why) const {
+        if constexpr (Sink::kWanted)
+            sink_.fault(at_fault, why);
+        return BracketShape{end_, true, false, false};
+    }
 
     const byte *open_;
     const byte *end_;

@@ -14,7 +14,7 @@ namespace strmatch_detail {
 
 // The members as a set of bytes, written where the set is kept: built a
 // word at a time and read back a word at a time, never copied whole.
-class SetSink {
+class SetSink : public BracketPlaces {
   public:
     SetSink(ByteSet &set, bool icase) : set_(set), icase_(icase) { set_.clear(); }
     void raw(byte c) { set_.add(c); }
@@ -54,7 +54,7 @@ class SetSink {
 
 // Whether one subject byte is a member: for an expression met once, which
 // is cheaper tested than turned into a set.
-class ByteSink {
+class ByteSink : public BracketPlaces {
   public:
     ByteSink(byte b, bool icase) : b_(b), folded_(icase ? fold_lower(b) : b) {}
     void raw(byte c) { found_ |= b_ == c; }

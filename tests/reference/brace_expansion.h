@@ -10,7 +10,8 @@
 // and a '}' that closes nothing are ordinary bytes. A pair with a ',' at its
 // own level (inside it, not inside a nested pair) is a brace, whose
 // alternatives are the texts between its '{', those ',' and its '}'; every
-// other pair, and every ',' outside a brace, is made of ordinary bytes.
+// other pair, and every ',' outside a brace, is made of ordinary bytes. The
+// expansions keep the elements the pattern was read as (see the '[' below).
 #ifndef STRMATCH_TESTS_BRACE_EXPANSION_H
 #define STRMATCH_TESTS_BRACE_EXPANSION_H
 
@@ -34,6 +35,11 @@ class Expander {
         for (std::size_t i = 0; i < p_.size();) {
             const std::size_t end = reader.element_end(i);
             Element e{i, end, Kind::text, 0};
+            // A '[' without its ']' is an ordinary byte where it stands,
+            // but in an expansion the bytes after it change and could make
+            // it start a bracket expression, or an invalid one ("[.");
+            // written "[[]" it stays the one byte '[' whatever follows.
+            e.ordinary_bracket = (flags & glob_reference::CLASSES) != 0 && p_[i] == '[' && end == i + 1;
             if (end == i + 1 && (p_[i] == '{' || p_[i] == ',' || p_[i] == '}')) {
                 const std::size_t k = elements_.size();
                 if (p_[i] == '{') {
@@ -77,6 +83,7 @@ class Expander {
         std::size_t begin, end;
         Kind kind;
         std::size_t partner; // a '{': its '}'; a '}' or ',': its '{'
+        bool ordinary_bracket = false;
     };
 
     // Whether the '{' element k is closed: its partner is set to a later '}'.
@@ -93,7 +100,7 @@ class Expander {
             const Element &e = elements_[k];
             if (e.kind != Kind::open) {
                 for (std::string &s : out)
-                    s.append(p_.substr(e.begin, e.end - e.begin));
+                    s.append(e.ordinary_bracket ? std::string_view("[[]") : p_.substr(e.begin, e.end - e.begin));
                 continue;
             }
             std::vector<std::string> alternatives;

@@ -1,0 +1,309 @@
+// The position automaton of a short braced pattern as tables, made once at
+// compile time and kept in the compiled form: at most 32 states (a byte
+// element, a star, and under GLOBSTAR a globstar's two ways of taking a
+// byte, a '/' or another), a word of 32 bits per state for the states that
+// follow it, and the literal bytes compared 32 at a time. A subject byte
+// is then a few word operations (bit-parallel) and a walk over the states
+// that took it, however the braces nest. The tables are read off the
+// general automaton (braces/automaton.h), one sweep per state with every
+// byte taken.
+//
+// A pattern that starts with a star taking every byte and does not end with
+// one is run from the subject's end backward, over the reversed tables:
+// "*.{c,h}" reads the last two bytes and stops at the star. A state that
+// takes every byte and then only itself, and from which the end (running
+// forward) or the start (backward) is reached, decides the rest at once.
+//
+// Not for PERIOD, whose star at a leading '.' fails before it takes a byte,
+// nor for bracket expressions: those patterns take the general automaton.
+#ifndef STRMATCH_BRACES_SMALL_H
+#define STRMATCH_BRACES_SMALL_H
+
+#include "braces/automaton.h"
+#include "braces/real_braces.h"
+#include "core/blocks.h"
+
+#include <cstdint>
+
+namespace strmatch_detail {
+
+constexpr std::size_t kSmallStates = 32;
+static_assert(kSmallStates % kPlaces == 0, "the literals are compared a block at a time");
+constexpr std::size_t kSmallPattern = 64; // bytes: the tables' sweeps run on rows of one word
+
+class SmallAutomaton {
+  public:
+    // Writes the tables of pattern[0, len); false where the pattern is not
+    // one for them.
+    bool plan(const byte *pattern, std::size_t len, const Dialect &d);
+
+    bool matches(const byte *s, std::size_t n) const { return reverse_ ? backward(s, n) : forward(s, n); }
+
+  private:
+    // The states that take subject byte c.
+    std::uint32_t taking(byte c) const {
+        const byte folded = icase_ ? fold_lower(c) : c;
+        std::uint32_t equal = 0;
+        for (std::size_t w = 0; w < literal_bytes_; w += kPlaces)
+            equal |= places_equal_masked(literals_ + w, 0xff, folded) << w;
+        return (equal & literal_) | (c == '/' ? slash_takers_ : other_takers_);
+    }
+
+    std::uint32_t step(std::uint32_t took) const {
+        std::uint32_t after = 0;
+        for (; took != 0; took &= took - 1)
+            after |= next_[lowest_bit(took)];
+        return after;
+    }
+
+    bool forward(const byte *s, std::size_t n) const {
+        std::uint32_t ready = start_;
+        if (n == 0 || (ready & absorbing_) != 0)
+            return empty_matches_ || (ready & absorbing_) != 0;
+        if (leading_dir_ && empty_matches_ && s[0] == '/')
+            return true;
+        // Most subjects fail on their first byte or, past it, on their last:
+        // one that no state of a pattern's end takes (with LEADING_DIR the
+        // match may end earlier).
+        if ((ready & taking(s[0])) == 0 || (!leading_dir_ && (taking(s[n - 1]) & finish_) == 0))
+            return false;
+        for (std::size_t i = 0; i < n; ++i) {
+            if ((ready & absorbing_) != 0)
+                return true;
+            const std::uint32_t took = ready & taking(s[i]);
+            if (took == 0)
+                return false;
+            if ((took & finish_) != 0 && (i + 1 == n || (leading_dir_ && s[i + 1] == '/')))
+                return true;
+            ready = step(took);
+        }
+        return false;
+    }
+
+    // From the end: `start_` holds the states that may take the last byte,
+    // `finish_` those that may take the first, and next_ the states before.
+    bool backward(const byte *s, std::size_t n) const {
+        if (n == 0)
+            return empty_matches_;
+        if ((taking(s[0]) & finish_) == 0) // as forward on the last byte
+            return false;
+        std::uint32_t ready = start_;
+        for (std::size_t i = n; i-- > 0;) {
+            if ((ready & absorbing_) != 0)
+                return true;
+            const std::uint32_t took = ready & taking(s[i]);
+            if (took == 0)
+                return false;
+            if (i == 0)
+                return (took & finish_) != 0;
+            ready = step(took);
+        }
+        return false;
+    }
+
+    std::uint32_t next_[kSmallStates];
+    byte literals_[kSmallStates];
+    unsigned char literal_bytes_; // the literals compared: the states' count, rounded up to a block
+    std::uint32_t literal_;       // the states of literal bytes, compared folded
+    std::uint32_t slash_takers_;  // the states that take a '/'
+    std::uint32_t other_takers_;  // those that take any other byte that is not their literal
+    std::uint32_t start_;         // ready before the first byte read
+    std::uint32_t finish_;        // whose byte may be the last read
+    std::uint32_t absorbing_;     // ready, they decide: a match
+    bool empty_matches_;
+    bool reverse_;
+    bool icase_;
+    bool leading_dir_;
+};
+
+// The states of the tables: where each stands in the pattern, and how.
+struct SmallStates {
+    enum Kind : unsigned char { Byte, Star, GlobstarOther, GlobstarSlash, Tail };
+    std::size_t count = 0;
+    Kind kind[kSmallStates];
+    unsigned char at[kSmallStates]; // the pattern place of its element, or of its globstar's '/'
+};
+
+// The state set that the rows of the general automaton hold.
+inline std::uint32_t small_mask(const SmallStates &states, const BitRow &state, const BitRow &loops, bool tail) {
+    std::uint32_t mask = 0;
+    for (std::size_t k = 0; k < states.count; ++k) {
+        bool in = false;
+        switch (states.kind[k]) {
+        case SmallStates::Byte:
+        case SmallStates::Star:
+            in = state.get(states.at[k]);
+            break;
+        case SmallStates::GlobstarOther:
+        case SmallStates::GlobstarSlash:
+            in = loops.get(states.at[k]);
+            break;
+        case SmallStates::Tail:
+            in = tail;
+            break;
+        }
+        mask |= in ? std::uint32_t{1} << k : 0u;
+    }
+    return mask;
+}
+
+inline bool SmallAutomaton::plan(const byte *pattern, std::size_t len, const Dialect &d) {
+    if (d.period || len > kSmallPattern)
+        return false;
+    std::uint64_t words[5 * BitRow::words_for(kSmallPattern)];
+    constexpr std::size_t row = BitRow::words_for(kSmallPattern);
+    BitRow real(words, len), state(words + row, len), loops(words + 2 * row, len);
+    BitRow tokens(words + 3 * row, len), open(words + 4 * row, len);
+    mark_real_braces(pattern, len, d, real, tokens, open);
+
+    SmallStates states;
+    literal_ = slash_takers_ = other_takers_ = 0;
+    icase_ = d.icase;
+    leading_dir_ = d.leading_dir;
+    std::uint32_t any_byte = 0; // the states that take every byte
+    const auto add = [&](SmallStates::Kind kind, std::size_t at) {
+        states.kind[states.count] = kind;
+        states.at[states.count] = static_cast<unsigned char>(at);
+        literals_[states.count] = 0;
+        return std::uint32_t{1} << states.count++;
+    };
+    const byte *const end = pattern + len;
+    // Number the states in pattern order, with the brace stack's depth to
+    // tell a separating ',' from a literal one.
+    const std::size_t room = kSmallStates - (d.globstar ? 1 : 0); // the closing globstar's state
+    std::size_t depth = 0;
+    for (const byte *p = pattern; p != end;) {
+        const std::size_t at = static_cast<std::size_t>(p - pattern);
+        const SweptElement e = sweep_element(p, end, d, 0, false);
+        const bool one_byte = e.next == p + 1;
+        const byte b = *p;
+        p = e.next;
+        if (one_byte && (b == '{' || b == '}') && real.get(at)) {
+            depth = b == '{' ? depth + 1 : depth - 1;
+            continue;
+        }
+        if (one_byte && b == ',' && depth > 0)
+            continue;
+        if (states.count + 3 > room)
+            return false;
+        switch (e.kind) {
+        case ElementKind::Literal: {
+            const std::uint32_t bit = add(SmallStates::Byte, at);
+            literal_ |= bit;
+            literals_[states.count - 1] = dialect_fold(d, one_byte ? b : pattern[at + 1]);
+            break;
+        }
+        case ElementKind::Any:
+        case ElementKind::Star: {
+            const std::uint32_t bit = add(e.kind == ElementKind::Star ? SmallStates::Star : SmallStates::Byte, at);
+            other_takers_ |= bit;
+            if (!d.pathname) {
+                slash_takers_ |= bit;
+                any_byte |= e.kind == ElementKind::Star ? bit : 0u;
+            }
+            break;
+        }
+        case ElementKind::Slash:
+            slash_takers_ |= add(SmallStates::Byte, at);
+            if (d.globstar) {
+                other_takers_ |= add(SmallStates::GlobstarOther, at);
+                slash_takers_ |= add(SmallStates::GlobstarSlash, at);
+            }
+            break;
+        case ElementKind::Set:
+            return false;
+        }
+    }
+    if (d.globstar) {
+        const std::uint32_t bit = add(SmallStates::Tail, len);
+        other_takers_ |= bit;
+        slash_takers_ |= bit;
+        any_byte |= bit;
+    }
+
+    unsigned char stack[kSmallPattern / 3 + 1];
+    state.clear();
+    loops.clear();
+    BraceAutomaton automaton(pattern, len, d, real, state, loops, stack);
+    empty_matches_ = automaton.start(false);
+    start_ = small_mask(states, state, loops, automaton.tail());
+    automaton.take_every_byte();
+    finish_ = 0;
+    for (std::size_t k = 0; k < states.count; ++k) {
+        state.clear();
+        loops.clear();
+        automaton.set_tail(false);
+        byte taken = 'x';
+        switch (states.kind[k]) {
+        case SmallStates::Byte:
+        case SmallStates::Star:
+            state.set(states.at[k]);
+            break;
+        case SmallStates::GlobstarSlash:
+            taken = '/';
+            loops.set(states.at[k]);
+            break;
+        case SmallStates::GlobstarOther:
+            loops.set(states.at[k]);
+            break;
+        case SmallStates::Tail:
+            automaton.set_tail(true);
+            break;
+        }
+        const bool ends = automaton.take(taken, false, false);
+        next_[k] = small_mask(states, state, loops, automaton.tail());
+        finish_ |= ends ? std::uint32_t{1} << k : 0u;
+    }
+    for (std::size_t k = states.count; k < kSmallStates; ++k)
+        next_[k] = 0;
+    literal_bytes_ = static_cast<unsigned char>((states.count + kPlaces - 1) / kPlaces * kPlaces);
+
+    // Only the states that some match may reach count: the closing
+    // globstar's, say, is there under GLOBSTAR whether the pattern ends
+    // with "**" or not, and would take every last byte.
+    std::uint32_t reachable = start_;
+    for (std::uint32_t grown = reachable; grown != 0;) {
+        std::uint32_t more = 0;
+        for (std::uint32_t b = grown; b != 0; b &= b - 1)
+            more |= next_[lowest_bit(b)];
+        grown = more & ~reachable;
+        reachable |= more;
+    }
+    finish_ &= reachable;
+    literal_ &= reachable;
+    slash_takers_ &= reachable;
+    other_takers_ &= reachable;
+
+    // Forward, a state that takes every byte, then only itself, and ends
+    // the pattern, takes the rest. Backward the same of one that starts it.
+    std::uint32_t before[kSmallStates] = {};
+    for (std::size_t k = 0; k < states.count; ++k)
+        for (std::uint32_t after = next_[k]; after != 0; after &= after - 1)
+            before[lowest_bit(after)] |= std::uint32_t{1} << k;
+    std::uint32_t absorbs_forward = 0, absorbs_backward = 0;
+    for (std::size_t k = 0; k < states.count; ++k) {
+        const std::uint32_t bit = std::uint32_t{1} << k;
+        if ((any_byte & bit) == 0)
+            continue;
+        if (next_[k] == bit && (finish_ & bit) != 0)
+            absorbs_forward |= bit;
+        if (before[k] == bit && (start_ & bit) != 0)
+            absorbs_backward |= bit;
+    }
+    reverse_ = !d.leading_dir && absorbs_backward != 0 && absorbs_forward == 0;
+    if (!reverse_) {
+        absorbing_ = absorbs_forward;
+        return true;
+    }
+    absorbing_ = absorbs_backward;
+    const std::uint32_t first = start_;
+    start_ = finish_;
+    finish_ = first;
+    for (std::size_t k = 0; k < kSmallStates; ++k)
+        next_[k] = before[k];
+    return true;
+}
+
+} // namespace strmatch_detail
+
+#endif
