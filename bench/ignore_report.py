@@ -2,7 +2,8 @@
 """Renders bench/ignore_run.sh's results as the README's table: medians of
 the repetitions, per path, with each peer's ratio to strmatch_ignore_path.
 
-usage: ignore_report.py PEERS_TSV OUR_IGNORED_COUNT N SUMMARY JSON..."""
+usage: ignore_report.py PEERS_TSV OUR_IGNORED_COUNT N SUMMARY DIFF JSON...
+(DIFF: the diff of git's ignored paths against strmatch's)"""
 import collections
 import json
 import statistics
@@ -10,14 +11,15 @@ import sys
 
 
 def main():
-    peers_tsv, ours, n, summary = sys.argv[1:5]
+    peers_tsv, ours, n, summary, diff = sys.argv[1:6]
     times = collections.defaultdict(list)
-    extra = {}
-    for part in sys.argv[5:]:
+    sample = 0
+    for part in sys.argv[6:]:
         with open(part) as f:
             for b in json.load(f)["benchmarks"]:
                 if "per_path" in b:
                     times[b["name"]].append(b["per_path"] * 1e9)
+                    sample = int(b["paths"])
                 elif "per_rule" in b:
                     times[b["name"]].append(b["per_rule"] * 1e9)
     counts = {}
@@ -28,7 +30,12 @@ def main():
             counts[name] = int(ignored)
     med = {k: statistics.median(v) for k, v in times.items()}
     ours_ns = med.get("ignore_flat/strmatch/%s" % n)
-    print("%s rules (one file at the top), %s" % (n, summary.splitlines()[1] if summary else ""))
+    with open(diff) as f:
+        differences = sum(1 for line in f if line[:1] in "<>")
+    lines = summary.splitlines()
+    print("%s rules (one file at the top) against %d paths, every so many of the workload's; the workload: %s; %s"
+          % (n, sample, lines[0] if lines else "", lines[1] if len(lines) > 1 else ""))
+    print("Paths on which strmatch and git differ: %d. The ignored-paths column is each matcher's count." % differences)
     print()
     print("| matcher | per path | strmatch is faster by | ignored paths |")
     print("|---|---:|---:|---:|")

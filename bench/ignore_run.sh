@@ -15,10 +15,17 @@
 # medians as the README's table).
 #
 # usage: bench/ignore_run.sh
-#   N=5000 rules; REPS=3 repetitions; SAMPLE=10000 paths; CORES="12 13" the two cores to pin to
-#   (default: the last two this shell may use); JOBS=N build jobs.
+#   N=5000 rules; REPS=3 repetitions; SAMPLE=10000 paths; BENCH_CPU and
+#   BENCH_JOBS as for bench/run.sh (bench/settings.sh): strmatch's side runs
+#   on BENCH_CPU, the peers on BENCH_PEER_CPU (default: the core before
+#   BENCH_CPU among those this shell may use).
+if [ -z "${BASH_VERSION:-}" ]; then exec bash "$0" "$@"; fi
 set -euo pipefail
 cd "$(dirname "$0")/.."
+. bench/settings.sh
+read -r -a cpus <<<"$allowed"
+peer_cpu=${BENCH_PEER_CPU:-${cpus[$((${#cpus[@]} > 1 ? ${#cpus[@]} - 2 : 0))]}}
+[ "$peer_cpu" != "$bench_cpu" ] || [ "${#cpus[@]}" -eq 1 ] || echo "$0: the peers share core $bench_cpu" >&2
 
 n=${N:-5000}
 reps=${REPS:-3}
@@ -39,17 +46,15 @@ command -v git >/dev/null || missing="$missing git"
 [ -d "$peers/node_modules/ignore" ] || npm install --silent --prefix "$peers" ignore@7 >/dev/null
 
 cmake -S . -B build-bench -DCMAKE_BUILD_TYPE=Release -DSTRMATCH_BUILD_TESTS=OFF >/dev/null
-cmake --build build-bench -j "${JOBS:-$(nproc)}" --target strmatch_ignore_bench strmatch-filter >/dev/null
+cmake --build build-bench -j "$jobs" --target strmatch_ignore_bench strmatch-filter >/dev/null
 
 [ -s "$work/summary.txt" ] || python3 bench/ignore_workload.py --out "$work"
 head -n "$n" "$work/rules.txt" >"$peers/rules.txt"
 # git finds folders on disk: the scratch repository holds the tree's folders
 # (files need not exist: git then takes them for files, as they are).
 repo=$peers/git
-if [ ! -d "$repo/.git" ]; then
-    git init -q "$repo"
-    (cd "$repo" && grep '/$' "../../ignore-workload/paths.txt" | xargs -d '\n' mkdir -p)
-fi
+[ -d "$repo/.git" ] || git init -q "$repo"
+(cd "$repo" && grep '/$' "../../ignore-workload/paths.txt" | xargs -d '\n' mkdir -p)
 cp "$peers/rules.txt" "$repo/.gitignore"
 # The sample, as a workload of its own for strmatch_ignore_bench.
 sample=$peers/workload
@@ -62,13 +67,8 @@ rm -rf "$sample/files" && cp -r "$work/files" "$sample/files"
 sed 's|/$||' "$sample/paths.txt" >"$peers/paths-plain.txt"
 paths=$(wc -l <"$sample/paths.txt")
 
-read -r -a cores <<<"${CORES:-}"
-if [ "${#cores[@]}" -lt 2 ]; then
-    mapfile -t allowed < <(taskset -cp $$ | sed 's/.*: //' | tr ',' '\n' |
-        awk -F- '{ if (NF == 2) for (i = $1; i <= $2; i++) print i; else print $1 }')
-    cores=("${allowed[-2]}" "${allowed[-1]}")
-fi
-pin() { taskset -c "$1" "${@:2}"; }
+pin() { if command -v taskset >/dev/null; then taskset -c "$1" "${@:2}"; else "${@:2}"; fi; }
+cores=("$bench_cpu" "$peer_cpu")
 
 : >"$out/peers.tsv"
 json_parts=()
@@ -89,8 +89,15 @@ for rep in $(seq 1 "$reps"); do
     read -r py_ns py_ignored < <(pin "${cores[1]}" /usr/bin/python3 bench/ignore_peers.py "$peers/rules.txt" "$sample/paths.txt")
     printf 'pathspec\t%s\t%s\t%s\n' "$rep" "$py_ns" "$py_ignored" >>"$out/peers.tsv"
 done
-# strmatch's own verdict count, for the agreement column
+# strmatch's own verdict count, for the agreement column, and the paths on
+# which git and strmatch disagree (there should be none)
 ours=$(build-bench/strmatch-filter --ignore "$peers/rules.txt" -v -c <"$sample/paths.txt" || true)
-python3 bench/ignore_report.py "$out/peers.tsv" "$ours" "$n" "$(cat "$work/summary.txt")" "${json_parts[@]}" \
+(cd "$repo" && tr '\n' '\0' <"../paths-plain.txt" | git check-ignore --no-index -z --stdin) | tr '\0' '\n' |
+    sort >"$peers/git-ignored.txt"
+build-bench/strmatch-filter --ignore "$peers/rules.txt" -v <"$sample/paths.txt" | sed 's|/$||' | sort >"$peers/ignored.txt"
+diff "$peers/git-ignored.txt" "$peers/ignored.txt" >"$out/differences-from-git.txt" || true
+echo "paths where git and strmatch differ: $(grep -c '^[<>]' "$out/differences-from-git.txt" || true)" >&2
+python3 bench/ignore_report.py "$out/peers.tsv" "$ours" "$n" "$(cat "$work/summary.txt")" \
+    "$out/differences-from-git.txt" "${json_parts[@]}" \
     >"$out/ignore_bench.md"
 cat "$out/ignore_bench.md"
