@@ -1,37 +1,29 @@
-// Ignore files: strmatch_ignore_path against the loop over the same
-// translated patterns and RE2::Set with the same translation, on the
-// ignore-rule workload of bench/ignore_workload.py (the machine's real
-// ignore files and paths), in one run. The peers outside this process (git,
-// the npm package `ignore`, Python's pathspec) are timed by
-// bench/ignore_run.sh on the same rules and paths.
+// The ignore-rule workload: real .gitignore rules, each below the folder
+// of its file, translated into dialect patterns the way git reads them (the
+// library's own translation, the one <strmatch/ignore.h> files into its
+// sets), against the real paths of the trees that hold them, both made by
+// bench/ignore_data.sh on this machine. One set of every
+// pattern against the loop over them and RE2::Set on the same patterns.
 //
-// Benchmarks are named  ignore_<workload>/<matcher>/<N>:
-//   flat      the first N rules of rules.txt, one file at the top, against
-//             every path of paths.txt;
-//   nested    the real ignore files at their own folders (N is their rule
-//             count) against the same paths;
-//   build     new, add and build of the flat N rules ("per_rule").
-// The time is for the whole list of paths, "per_path" the time per path.
-// Every matcher's verdict is checked against strmatch_ignore_path on every
-// path before it is timed. The workload's folder is STRMATCH_IGNORE_WORKLOAD
-// (default build-bench/ignore-workload).
-
-#include <strmatch/ignore.h>
+// Benchmarks are named ignore/<matcher>: the time is for the whole list of
+// paths, per path in the counter "per_path". Every matcher's answers are
+// checked against the loop on every path before it is timed.
 #include <strmatch/match.h>
+#include <strmatch/match_set.h>
+
+#include "ignore/rule_lines.h"
+#include "ignore/translate.h"
 
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cstdio>
-#include <cstdlib>
 #include <fstream>
 #include <memory>
 #include <sstream>
 #include <string>
 #include <vector>
-
-#include "ignore/rule_lines.h"
-#include "ignore/translate.h"
 
 #if STRMATCH_HAVE_RE2
 #include <re2/re2.h>
@@ -40,332 +32,246 @@
 
 namespace {
 
-std::string workload_dir() {
-    const char *dir = std::getenv("STRMATCH_IGNORE_WORKLOAD");
-    return dir != nullptr ? dir : "build-bench/ignore-workload";
-}
-
-std::string read_file(const std::string &name) {
-    std::ifstream in(name, std::ios::binary);
+std::string read_file(const std::string &path) {
+    std::ifstream in(path, std::ios::binary);
     std::ostringstream text;
     text << in.rdbuf();
     return text.str();
 }
 
-struct Path {
-    std::string bytes;
-    bool is_dir;
-};
-
-struct IgnoreFile {
-    std::string base;
-    std::string text;
-};
-
-struct Workload {
-    std::vector<std::string> rules; // the flat list, one rule a line
-    std::vector<IgnoreFile> files;  // the real files at their bases
-    std::vector<Path> paths;
-    bool loaded = false;
-};
-
-std::vector<std::string> lines_of(const std::string &text) {
-    std::vector<std::string> lines;
-    std::size_t at = 0;
-    while (at < text.size()) {
-        std::size_t lf = text.find('\n', at);
-        if (lf == std::string::npos)
-            lf = text.size();
-        lines.push_back(text.substr(at, lf - at));
-        at = lf + 1;
-    }
-    return lines;
+std::string data_dir() {
+    const char *dir = std::getenv("STRMATCH_IGNORE_DATA");
+    return dir != nullptr ? dir : "build-bench/ignore-data";
 }
 
-const Workload &workload() {
-    static const Workload w = [] {
-        Workload l;
-        const std::string dir = workload_dir();
-        l.rules = lines_of(read_file(dir + "/rules.txt"));
-        for (const std::string &line : lines_of(read_file(dir + "/paths.txt"))) {
-            const bool is_dir = !line.empty() && line.back() == '/';
-            l.paths.push_back({is_dir ? line.substr(0, line.size() - 1) : line, is_dir});
+struct Workload {
+    std::vector<std::string> patterns;
+    unsigned flags = 0;
+    std::vector<std::string> paths;
+};
+
+// Every rule of rules.tsv below its own base, as git reads the line.
+Workload load() {
+    namespace d = strmatch_ignore_detail;
+    Workload w;
+    w.flags = d::pattern_flags(false);
+    const std::string text = read_file(data_dir() + "/rules.tsv");
+    std::size_t number = 0;
+    for (std::size_t at = 0; at < text.size();) {
+        std::size_t end = text.find('\n', at);
+        end = end == std::string::npos ? text.size() : end;
+        const std::size_t tab = text.find('\t', at);
+        d::RuleLine rule;
+        if (tab < end && d::read_rule(text.data(), tab + 1, end - tab - 1, ++number, rule)) {
+            d::Array<char> bytes;
+            d::Array<std::size_t> ends;
+            if (d::translate_rule(text.data() + at, tab - at, text.data() + rule.body_at, rule.body_len, false, bytes,
+                                  ends)) {
+                std::size_t from = 0;
+                for (std::size_t i = 0; i < ends.size(); ++i) {
+                    w.patterns.emplace_back(bytes.data() + from, ends[i] - from);
+                    from = ends[i];
+                }
+            }
         }
-        for (const std::string &line : lines_of(read_file(dir + "/files.tsv"))) {
-            const std::size_t tab = line.find('\t');
-            if (tab != std::string::npos)
-                l.files.push_back({line.substr(0, tab), read_file(dir + "/" + line.substr(tab + 1))});
-        }
-        l.loaded = !l.rules.empty() && !l.paths.empty();
-        return l;
-    }();
+        at = end + 1;
+    }
+    std::istringstream paths(read_file(data_dir() + "/paths.txt"));
+    for (std::string line; std::getline(paths, line);)
+        if (!line.empty())
+            w.paths.push_back(line.back() == '/' ? line.substr(0, line.size() - 1) : line);
     return w;
 }
 
-std::string joined(const std::vector<std::string> &rules, std::size_t n) {
-    std::string text;
-    for (std::size_t i = 0; i < n && i < rules.size(); ++i)
-        text += rules[i] + '\n';
-    return text;
+const Workload &workload() {
+    static const Workload w = load();
+    return w;
 }
-
-std::vector<IgnoreFile> flat_files(std::size_t n) { return {{"", joined(workload().rules, n)}}; }
-
-// The engine itself.
-struct Engine {
-    explicit Engine(const std::vector<IgnoreFile> &files) : ig(strmatch_ignore_new(0)) {
-        for (const IgnoreFile &f : files)
-            strmatch_ignore_add(ig, f.base.data(), f.base.size(), f.text.data(), f.text.size());
-        ok = strmatch_ignore_build(ig) == 0;
-    }
-    ~Engine() { strmatch_ignore_free(ig); }
-    Engine(const Engine &) = delete;
-    Engine &operator=(const Engine &) = delete;
-    int ignored(const Path &p) const { return strmatch_ignore_path(ig, p.bytes.data(), p.bytes.size(), p.is_dir); }
-    strmatch_ignore *ig;
-    bool ok = false;
-};
-
-// The same rules as patterns in precedence order (the engine's own
-// translation), for the peers that take patterns.
-struct Translated {
-    std::string pattern;
-    bool negated;
-    bool dir_only;
-};
-
-std::vector<Translated> translated(const std::vector<IgnoreFile> &files) {
-    // git's precedence: shallower bases first, then the order of the files
-    std::vector<std::size_t> order(files.size());
-    for (std::size_t i = 0; i < order.size(); ++i)
-        order[i] = i;
-    auto depth = [&](std::size_t i) {
-        const std::string &b = files[i].base;
-        return b.empty() ? 0 : 1 + static_cast<long>(std::count(b.begin(), b.end(), '/'));
-    };
-    std::stable_sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) { return depth(a) < depth(b); });
-    std::vector<Translated> out;
-    for (std::size_t i : order) {
-        const IgnoreFile &f = files[i];
-        strmatch_ignore_detail::for_each_rule(
-            f.text.data(), f.text.size(), [&](const strmatch_ignore_detail::RuleLine &r) {
-                strmatch_ignore_detail::Array<char> bytes;
-                strmatch_ignore_detail::Array<std::size_t> ends;
-                strmatch_ignore_detail::translate_rule(f.base.data(), f.base.size(), f.text.data() + r.body_at,
-                                                       r.body_len, false, bytes, ends);
-                std::size_t start = 0;
-                for (std::size_t k = 0; k < ends.size(); ++k) {
-                    out.push_back({std::string(bytes.data() + start, ends[k] - start), r.negated, r.dir_only});
-                    start = ends[k];
-                }
-                return true;
-            });
-    }
-    return out;
-}
-
-// The loop: every translated pattern compiled alone, tried from the last
-// (the highest precedence) down, for each folder of the path and the path.
-struct Loop {
-    explicit Loop(const std::vector<IgnoreFile> &files) : rules(translated(files)), compiled(rules.size()) {
-        for (std::size_t i = 0; i < rules.size(); ++i)
-            strmatch_compile(&compiled[i], rules[i].pattern.data(), rules[i].pattern.size(),
-                             strmatch_ignore_detail::pattern_flags(false));
-    }
-    int verdict(const char *s, std::size_t len, bool is_dir) const {
-        for (std::size_t i = rules.size(); i-- > 0;)
-            if ((is_dir || !rules[i].dir_only) && strmatch_exec(&compiled[i], s, len))
-                return rules[i].negated ? 2 : 1;
-        return 0;
-    }
-    int ignored(const Path &p) const {
-        for (std::size_t i = 1; i < p.bytes.size(); ++i)
-            if (p.bytes[i] == '/' && verdict(p.bytes.data(), i, true) == 1)
-                return 1;
-        return verdict(p.bytes.data(), p.bytes.size(), p.is_dir) == 1;
-    }
-    std::vector<Translated> rules;
-    std::vector<strmatch_pattern> compiled;
-};
 
 #if STRMATCH_HAVE_RE2
-// A translated pattern as a regular expression: the dialect's elements as
-// the translation writes them ('*', '?', "**" components, escaped literals,
-// brackets of escaped members).
-std::string as_regex(const std::string &p) {
+// A dialect pattern (PATHNAME, GLOBSTAR, CLASSES, ESCAPE) as an expression:
+// '*' any run within a component, '?' a byte but '/', "**/" at the start
+// or after a '/' any folders, "/**" at the end anything below, a bracket as
+// it is with '!' for '^' and '/' left out.
+std::string to_regex(const std::string &p) {
     std::string re;
-    auto byte = [](unsigned char c) {
-        char hex[8];
-        std::snprintf(hex, sizeof hex, "\\x%02x", c);
-        return std::string(hex);
-    };
-    for (std::size_t i = 0; i < p.size(); ++i) {
+    for (std::size_t i = 0; i < p.size();) {
+        const char c = p[i];
         const bool component_start = i == 0 || p[i - 1] == '/';
-        if (component_start && p.compare(i, 3, "**/") == 0) {
-            re += "(?:[^/]*/)*";
-            i += 2;
-        } else if (component_start && p.compare(i, 2, "**") == 0 && i + 2 == p.size()) {
-            re += ".+";
-            i += 1;
-        } else if (p[i] == '*') {
+        if (c == '*' && i + 1 < p.size() && p[i + 1] == '*' && component_start &&
+            (i + 2 == p.size() || p[i + 2] == '/')) {
+            re += i + 2 == p.size() ? ".*" : "(?:.*/)?";
+            i += i + 2 == p.size() ? 2 : 3;
+        } else if (c == '*') {
             re += "[^/]*";
-        } else if (p[i] == '?') {
+            ++i;
+        } else if (c == '?') {
             re += "[^/]";
-        } else if (p[i] == '\\' && i + 1 < p.size()) {
-            re += byte(static_cast<unsigned char>(p[++i]));
-        } else if (p[i] == '[') {
+            ++i;
+        } else if (c == '\\' && i + 1 < p.size()) {
+            re += RE2::QuoteMeta(p.substr(i + 1, 1));
+            i += 2;
+        } else if (c == '[') {
             std::size_t j = i + 1;
-            const bool negated = p[j] == '!';
-            re += negated ? "[^/" : "[";
-            if (negated)
+            const bool negated = j < p.size() && (p[j] == '!' || p[j] == '^');
+            j += negated;
+            if (j < p.size() && p[j] == ']')
                 ++j;
-            for (; p[j] != ']'; j += 2) // every member is escaped
-                re += byte(static_cast<unsigned char>(p[j + 1]));
-            re += ']';
-            i = j;
+            while (j < p.size() && p[j] != ']')
+                j += p[j] == '[' && j + 1 < p.size() && p[j + 1] == ':' ? p.find(":]", j + 2) - j + 2 : 1;
+            if (j >= p.size()) {
+                re += "\\[";
+                ++i;
+                continue;
+            }
+            // An escaped member is the byte itself, which RE2 takes escaped
+            // only when it is punctuation ("\\c" means something else there).
+            std::string members;
+            for (std::size_t k = i + 1 + negated; k < j; ++k) {
+                if (p[k] == '\\' && k + 1 < j)
+                    ++k;
+                const bool word = std::isalnum(static_cast<unsigned char>(p[k])) != 0;
+                if (!word && (p[k] == '\\' || p[k] == ']' || p[k] == '^' || (p[k] == '[' && p[k + 1] != ':')))
+                    members += '\\';
+                members += p[k];
+            }
+            re += std::string("[") + (negated ? "^/" : "") + members + "]";
+            i = j + 1;
         } else {
-            re += byte(static_cast<unsigned char>(p[i]));
+            re += RE2::QuoteMeta(std::string(1, c));
+            ++i;
         }
     }
     return re;
 }
 
-struct Re2Sets {
-    explicit Re2Sets(const std::vector<IgnoreFile> &files) : rules(translated(files)) {
-        RE2::Options options;
-        options.set_encoding(RE2::Options::EncodingLatin1);
-        options.set_dot_nl(true);
-        options.set_log_errors(false);
-        options.set_max_mem(std::int64_t{1} << 31);
-        folders = std::make_unique<RE2::Set>(options, RE2::ANCHOR_BOTH);
-        for_files = std::make_unique<RE2::Set>(options, RE2::ANCHOR_BOTH);
-        for (std::size_t i = 0; i < rules.size(); ++i) {
-            const std::string re = as_regex(rules[i].pattern);
-            ok = folders->Add(re, nullptr) >= 0 && ok;
-            file_rule.push_back(static_cast<int>(i));
-            if (!rules[i].dir_only)
-                ok = for_files->Add(re, nullptr) >= 0 && ok;
-            else
-                file_rule.pop_back();
-        }
-        ok = ok && folders->Compile() && for_files->Compile();
-    }
-    int verdict(const char *s, std::size_t len, bool is_dir, std::vector<int> &found) const {
-        found.clear();
-        if (!(is_dir ? folders : for_files)->Match(re2::StringPiece(s, len), &found) || found.empty())
-            return 0;
-        const int last = *std::max_element(found.begin(), found.end());
-        const int rule = is_dir ? last : file_rule[static_cast<std::size_t>(last)];
-        return rules[static_cast<std::size_t>(rule)].negated ? 2 : 1;
-    }
-    int ignored(const Path &p, std::vector<int> &found) const {
-        for (std::size_t i = 1; i < p.bytes.size(); ++i)
-            if (p.bytes[i] == '/' && verdict(p.bytes.data(), i, true, found) == 1)
-                return 1;
-        return verdict(p.bytes.data(), p.bytes.size(), p.is_dir, found) == 1;
-    }
-    std::vector<Translated> rules;
-    std::vector<int> file_rule; // the files' set index -> rule
-    std::unique_ptr<RE2::Set> folders, for_files;
-    bool ok = true;
-};
+std::unique_ptr<RE2::Set> re2_set(const std::vector<std::string> &patterns) {
+    RE2::Options options;
+    options.set_encoding(RE2::Options::EncodingLatin1);
+    options.set_log_errors(false);
+    options.set_max_mem(std::int64_t{1} << 30);
+    auto set = std::make_unique<RE2::Set>(options, RE2::ANCHOR_BOTH);
+    for (const std::string &p : patterns)
+        if (set->Add(to_regex(p), nullptr) < 0)
+            set->Add("[^\\x00-\\xff]", nullptr); // matches nothing, keeps the numbering
+    return set->Compile() ? std::move(set) : nullptr;
+}
 #endif
 
-void per_path_counters(benchmark::State &state) {
-    const auto calls = static_cast<double>(workload().paths.size());
+template <class Answer, class Expected>
+void time_paths(benchmark::State &state, const Answer &answer, const Expected &expected) {
+    const std::vector<std::string> &paths = workload().paths;
+    std::size_t differ = 0;
+    for (const std::string &p : paths) {
+        const bool d = answer(p) != expected(p);
+        if (d && differ < 5 && std::getenv("STRMATCH_IGNORE_DEBUG"))
+            std::fprintf(stderr, "%s: %d vs %d (%s)\n", p.c_str(), answer(p), expected(p),
+                         expected(p) >= 0 ? workload().patterns[static_cast<std::size_t>(expected(p))].c_str() : "");
+        differ += d;
+    }
+    if (differ != 0) {
+        state.SkipWithError(("differs from the loop on " + std::to_string(differ) + " paths").c_str());
+        return;
+    }
+    for (auto _ : state)
+        for (const std::string &p : paths)
+            benchmark::DoNotOptimize(answer(p));
+    const auto calls = static_cast<double>(paths.size());
     state.counters["paths"] = calls;
+    state.counters["patterns"] = static_cast<double>(workload().patterns.size());
     state.counters["per_path"] =
         benchmark::Counter(calls, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
 }
 
-// Times `ignored` over every path, once it has given the engine's verdict
-// on each.
-template <class Ignored> void time_paths(benchmark::State &state, const Engine &engine, Ignored ignored) {
-    if (!workload().loaded || !engine.ok) {
-        state.SkipWithError("no workload: run bench/ignore_workload.py");
-        return;
+struct Loop {
+    std::vector<strmatch_pattern> compiled;
+    explicit Loop(const Workload &w) : compiled(w.patterns.size()) {
+        for (std::size_t i = 0; i < w.patterns.size(); ++i)
+            strmatch_compile(&compiled[i], w.patterns[i].data(), w.patterns[i].size(), w.flags);
     }
-    for (const Path &p : workload().paths)
-        if (ignored(p) != engine.ignored(p)) {
-            state.SkipWithError(("a verdict differs on " + p.bytes).c_str());
-            return;
-        }
-    for (auto _ : state) {
-        int count = 0;
-        for (const Path &p : workload().paths)
-            count += ignored(p);
-        benchmark::DoNotOptimize(count);
+    int last(const std::string &s) const {
+        for (std::size_t i = compiled.size(); i-- > 0;)
+            if (strmatch_exec(&compiled[i], s.data(), s.size()) == 1)
+                return static_cast<int>(i);
+        return -1;
     }
-    per_path_counters(state);
-}
+};
 
-std::vector<IgnoreFile> files_for(const std::string &kind, std::size_t n) {
-    return kind == "nested" ? workload().files : flat_files(n);
-}
-
-void engine_bench(benchmark::State &state, const std::string &kind) {
-    const Engine engine(files_for(kind, static_cast<std::size_t>(state.range(0))));
-    time_paths(state, engine, [&](const Path &p) { return engine.ignored(p); });
-}
-
-void loop_bench(benchmark::State &state, const std::string &kind) {
-    const auto files = files_for(kind, static_cast<std::size_t>(state.range(0)));
-    const Engine engine(files);
-    const Loop loop(files);
-    time_paths(state, engine, [&](const Path &p) { return loop.ignored(p); });
-}
-
-#if STRMATCH_HAVE_RE2
-void re2_bench(benchmark::State &state, const std::string &kind) {
-    const auto files = files_for(kind, static_cast<std::size_t>(state.range(0)));
-    const Engine engine(files);
-    const Re2Sets re2(files);
-    if (!re2.ok) {
-        state.SkipWithError("RE2::Set does not build");
-        return;
+struct Set {
+    strmatch_set *set = strmatch_set_new();
+    explicit Set(const Workload &w) {
+        for (const std::string &p : w.patterns)
+            strmatch_set_add(set, p.data(), p.size(), w.flags);
+        strmatch_set_build(set);
     }
-    std::vector<int> found;
-    time_paths(state, engine, [&](const Path &p) { return re2.ignored(p, found); });
-}
-#endif
-
-void build_bench(benchmark::State &state) {
-    const std::size_t n = static_cast<std::size_t>(state.range(0));
-    const std::string text = joined(workload().rules, n);
-    for (auto _ : state) {
-        strmatch_ignore *ig = strmatch_ignore_new(0);
-        strmatch_ignore_add(ig, "", 0, text.data(), text.size());
-        benchmark::DoNotOptimize(strmatch_ignore_build(ig));
-        strmatch_ignore_free(ig);
-    }
-    state.counters["per_rule"] =
-        benchmark::Counter(static_cast<double>(std::min(n, workload().rules.size())),
-                           benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
-}
+    ~Set() { strmatch_set_free(set); }
+    Set(const Set &) = delete;
+    Set &operator=(const Set &) = delete;
+};
 
 void register_all() {
-    for (const long n : {500L, 1000L, 5000L}) {
-        benchmark::RegisterBenchmark("ignore_flat/strmatch", engine_bench, std::string("flat"))->Arg(n);
-        benchmark::RegisterBenchmark("ignore_flat/loop", loop_bench, std::string("flat"))->Arg(n);
+    const auto loop = std::make_shared<std::unique_ptr<Loop>>();
+    const auto set = std::make_shared<std::unique_ptr<Set>>();
+    const auto made = [=] {
+        if (!*set) {
+            *loop = std::make_unique<Loop>(workload());
+            *set = std::make_unique<Set>(workload());
+        }
+    };
+    const auto loop_last = [=](const std::string &s) { return (*loop)->last(s); };
+    benchmark::RegisterBenchmark("ignore/last", [=](benchmark::State &state) {
+        made();
+        const strmatch_set *s = (*set)->set;
+        time_paths(
+            state, [s](const std::string &p) { return strmatch_set_last(s, p.data(), p.size()); }, loop_last);
+    });
+    benchmark::RegisterBenchmark("ignore/first", [=](benchmark::State &state) {
+        made();
+        const strmatch_set *s = (*set)->set;
+        const auto loop_first = [=](const std::string &p) {
+            for (std::size_t i = 0; i < (*loop)->compiled.size(); ++i)
+                if (strmatch_exec(&(*loop)->compiled[i], p.data(), p.size()) == 1)
+                    return static_cast<int>(i);
+            return -1;
+        };
+        time_paths(
+            state, [s](const std::string &p) { return strmatch_set_first(s, p.data(), p.size()); }, loop_first);
+    });
+    benchmark::RegisterBenchmark("ignore/loop_last", [=](benchmark::State &state) {
+        made();
+        time_paths(state, loop_last, loop_last);
+    });
 #if STRMATCH_HAVE_RE2
-        benchmark::RegisterBenchmark("ignore_flat/re2_set", re2_bench, std::string("flat"))->Arg(n);
-#endif
-        benchmark::RegisterBenchmark("ignore_build", build_bench)->Arg(n);
-    }
-    benchmark::RegisterBenchmark("ignore_build", build_bench)->Arg(50000);
-    const long nested = 0;
-    benchmark::RegisterBenchmark("ignore_nested/strmatch", engine_bench, std::string("nested"))->Arg(nested);
-    benchmark::RegisterBenchmark("ignore_nested/loop", loop_bench, std::string("nested"))->Arg(nested);
-#if STRMATCH_HAVE_RE2
-    benchmark::RegisterBenchmark("ignore_nested/re2_set", re2_bench, std::string("nested"))->Arg(nested);
+    benchmark::RegisterBenchmark("ignore/re2_set", [=](benchmark::State &state) {
+        made();
+        const std::unique_ptr<RE2::Set> re2 = re2_set(workload().patterns);
+        if (!re2) {
+            state.SkipWithError("RE2::Set does not build");
+            return;
+        }
+        std::vector<int> found;
+        time_paths(
+            state,
+            [&](const std::string &p) {
+                found.clear();
+                return re2->Match(p, &found) ? *std::max_element(found.begin(), found.end()) : -1;
+            },
+            loop_last);
+    });
 #endif
 }
 
 } // namespace
 
 int main(int argc, char **argv) {
+    if (workload().patterns.empty() || workload().paths.empty()) {
+        std::fprintf(stderr, "no rules or paths in %s: run bench/ignore_data.sh first\n", data_dir().c_str());
+        return 1;
+    }
     register_all();
     benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+        return 1;
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
     return 0;

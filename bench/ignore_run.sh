@@ -4,7 +4,7 @@
 # outside this process (git, node with the npm package `ignore`, Debian's
 # python3-pathspec; installed here, for the benchmark only), then runs, in
 # interleaved repetitions, each pinned to a core of its own:
-#   strmatch_ignore_bench (strmatch_ignore_path, the loop over the same
+#   strmatch_ignore_engine_bench (strmatch_ignore_path, the loop over the same
 #   patterns, RE2::Set with the same translation; the build),
 #   git check-ignore --no-index --stdin, node + ignore, python3 + pathspec,
 # all on the same N rules (one file at the top) and the same paths: every
@@ -46,7 +46,7 @@ command -v git >/dev/null || missing="$missing git"
 [ -d "$peers/node_modules/ignore" ] || npm install --silent --prefix "$peers" ignore@7 >/dev/null
 
 cmake -S . -B build-bench -DCMAKE_BUILD_TYPE=Release -DSTRMATCH_BUILD_TESTS=OFF >/dev/null
-cmake --build build-bench -j "$jobs" --target strmatch_ignore_bench strmatch-filter >/dev/null
+cmake --build build-bench -j "$jobs" --target strmatch_ignore_engine_bench strmatch-filter >/dev/null
 
 [ -s "$work/summary.txt" ] || python3 bench/ignore_workload.py --out "$work"
 head -n "$n" "$work/rules.txt" >"$peers/rules.txt"
@@ -56,7 +56,7 @@ repo=$peers/git
 [ -d "$repo/.git" ] || git init -q "$repo"
 (cd "$repo" && grep '/$' "../../ignore-workload/paths.txt" | xargs -d '\n' mkdir -p)
 cp "$peers/rules.txt" "$repo/.gitignore"
-# The sample, as a workload of its own for strmatch_ignore_bench.
+# The sample, as a workload of its own for strmatch_ignore_engine_bench.
 sample=$peers/workload
 mkdir -p "$sample"
 every=$(( ($(wc -l <"$work/paths.txt") + ${SAMPLE:-10000} - 1) / ${SAMPLE:-10000} ))
@@ -74,7 +74,7 @@ cores=("$bench_cpu" "$peer_cpu")
 json_parts=()
 for rep in $(seq 1 "$reps"); do
     # this process's side, on one core
-    STRMATCH_IGNORE_WORKLOAD=$sample pin "${cores[0]}" build-bench/bench/strmatch_ignore_bench --benchmark_min_time=0.2 \
+    STRMATCH_IGNORE_WORKLOAD=$sample pin "${cores[0]}" build-bench/bench/strmatch_ignore_engine_bench --benchmark_min_time=0.2 \
         --benchmark_filter="ignore_(flat|build)/.*/$n\$|ignore_build/$n\$|ignore_build/50000|ignore_nested" \
         --benchmark_out="$out/ignore_bench.$rep.json" --benchmark_out_format=json >/dev/null
     json_parts+=("$out/ignore_bench.$rep.json")

@@ -21,6 +21,8 @@
 #include <malloc.h>
 
 #include <algorithm>
+#include <cstdio>
+#include <cstdlib>
 #include <memory>
 #include <random>
 #include <string>
@@ -190,8 +192,8 @@ const std::vector<std::string> &names() {
     return list;
 }
 
-void per_name_counters(benchmark::State &state) {
-    const auto calls = static_cast<double>(names().size());
+void per_name_counters(benchmark::State &state, const std::vector<std::string> &list = names()) {
+    const auto calls = static_cast<double>(list.size());
     state.counters["calls"] = calls;
     state.counters["per_name"] =
         benchmark::Counter(calls, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
@@ -199,17 +201,18 @@ void per_name_counters(benchmark::State &state) {
 
 // Times `answer` over every name, once it has given the loop's answer on each.
 template <class Answer, class Expected>
-void time_answers(benchmark::State &state, const Answer &answer, const Expected &expected) {
-    for (const std::string &n : names()) {
+void time_answers(benchmark::State &state, const Answer &answer, const Expected &expected,
+                  const std::vector<std::string> &list = names()) {
+    for (const std::string &n : list) {
         if (answer(n) != expected(n)) {
             state.SkipWithError(("differs from the loop on " + n).c_str());
             return;
         }
     }
     for (auto _ : state)
-        for (const std::string &n : names())
+        for (const std::string &n : list)
             benchmark::DoNotOptimize(answer(n));
-    per_name_counters(state);
+    per_name_counters(state, list);
 }
 
 void register_mix(const Mix &mix, std::size_t n) {
@@ -271,6 +274,116 @@ void register_mix(const Mix &mix, std::size_t n) {
         state.counters["per_pattern"] = benchmark::Counter(
             static_cast<double>(n), benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
         state.counters["bytes_per_pattern"] = static_cast<double>(after - before) / static_cast<double>(n);
+    });
+}
+
+// ------------------------------------------------------ real rule lists
+//
+// The rule-list mix drawn from this machine's own file names by
+// bench/real_rules.py (build-bench/rules-data/, or STRMATCH_RULES_DATA):
+// set_real/<answer>/<N> over 20,000 of those names in their sorted order,
+// set_real/<answer>_shuffled/<N> over the same names in a random order, each
+// its own allocation, so that the subjects come from scattered memory.
+
+std::vector<std::string> lines_of(const std::string &path) {
+    std::vector<std::string> lines;
+    std::FILE *f = std::fopen(path.c_str(), "rb");
+    if (f == nullptr)
+        return lines;
+    std::string line;
+    for (int c; (c = std::fgetc(f)) != EOF;) {
+        if (c != '\n') {
+            line += static_cast<char>(c);
+        } else if (!line.empty()) {
+            lines.push_back(line);
+            line.clear();
+        }
+    }
+    std::fclose(f);
+    return lines;
+}
+
+void register_real() {
+    const char *dir = std::getenv("STRMATCH_RULES_DATA");
+    const std::string folder = dir != nullptr ? dir : "build-bench/rules-data";
+    const auto patterns = std::make_shared<const std::vector<std::string>>(lines_of(folder + "/patterns.txt"));
+    std::vector<std::string> all = lines_of(folder + "/names.txt");
+    if (patterns->empty() || all.empty())
+        return;
+    all.resize(std::min<std::size_t>(all.size(), 20000));
+    std::vector<std::string> in_order = all;
+    std::sort(in_order.begin(), in_order.end());
+    std::mt19937 rng(7);
+    std::shuffle(all.begin(), all.end(), rng);
+    const auto sorted = std::make_shared<const std::vector<std::string>>(std::move(in_order));
+    const auto shuffled = std::make_shared<const std::vector<std::string>>(std::move(all));
+    const std::string count = "/" + std::to_string(patterns->size());
+    const auto set = std::make_shared<std::unique_ptr<SetHandle>>();
+    const auto loop = std::make_shared<std::unique_ptr<Loop>>();
+    const auto made = [=] {
+        if (!*set) {
+            *set = std::make_unique<SetHandle>(*patterns);
+            *loop = std::make_unique<Loop>(*patterns);
+        }
+    };
+    for (const auto &order :
+         {std::make_pair(std::string(""), sorted), std::make_pair(std::string("_shuffled"), shuffled)}) {
+        const auto list = order.second;
+        const auto at = [&](const char *answer) { return std::string("set_real/") + answer + order.first + count; };
+        benchmark::RegisterBenchmark(at("first").c_str(), [=](benchmark::State &state) {
+            made();
+            const strmatch_set *s = (*set)->set;
+            time_answers(
+                state, [s](const std::string &n) { return strmatch_set_first(s, n.data(), n.size()); },
+                [=](const std::string &n) { return (*loop)->first(n); }, *list);
+        });
+        benchmark::RegisterBenchmark(at("last").c_str(), [=](benchmark::State &state) {
+            made();
+            const strmatch_set *s = (*set)->set;
+            time_answers(
+                state, [s](const std::string &n) { return strmatch_set_last(s, n.data(), n.size()); },
+                [=](const std::string &n) { return (*loop)->last(n); }, *list);
+        });
+        benchmark::RegisterBenchmark(at("matches").c_str(), [=](benchmark::State &state) {
+            made();
+            const strmatch_set *s = (*set)->set;
+            int found[16];
+            time_answers(
+                state, [&](const std::string &n) { return strmatch_set_matches(s, n.data(), n.size(), found, 16); },
+                [=](const std::string &n) { return (*loop)->matches(n); }, *list);
+        });
+        benchmark::RegisterBenchmark(at("loop_first").c_str(), [=](benchmark::State &state) {
+            made();
+            const auto first = [=](const std::string &n) { return (*loop)->first(n); };
+            time_answers(state, first, first, *list);
+        });
+#if STRMATCH_HAVE_RE2
+        benchmark::RegisterBenchmark(at("re2_set").c_str(), [=](benchmark::State &state) {
+            made();
+            const std::unique_ptr<RE2::Set> re2 = re2_set(*patterns);
+            if (!re2) {
+                state.SkipWithError("RE2::Set does not build");
+                return;
+            }
+            std::vector<int> found;
+            time_answers(
+                state, [&](const std::string &n) { return re2_first(*re2, n, found); },
+                [=](const std::string &n) { return (*loop)->first(n); }, *list);
+        });
+#endif
+    }
+    benchmark::RegisterBenchmark(("set_real/build" + count).c_str(), [=](benchmark::State &state) {
+        const std::size_t before = mallinfo2().uordblks;
+        const SetHandle held(*patterns);
+        const std::size_t after = mallinfo2().uordblks;
+        for (auto _ : state) {
+            const SetHandle made_now(*patterns);
+            benchmark::DoNotOptimize(made_now.set);
+        }
+        const auto n = static_cast<double>(patterns->size());
+        state.counters["per_pattern"] =
+            benchmark::Counter(n, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+        state.counters["bytes_per_pattern"] = static_cast<double>(after - before) / n;
     });
 }
 
@@ -371,6 +484,7 @@ int main(int argc, char **argv) {
     for (const Mix &mix : kMixes)
         for (std::size_t n : kCounts)
             register_mix(mix, n);
+    register_real();
     for (const BlowUp &shape : kBlowUps)
         register_blow_up(shape);
     benchmark::Initialize(&argc, argv);

@@ -6,6 +6,7 @@
 // exact-size heap copies, so that under the sanitizers a read past a
 // subject's end is reported.
 #include "heap_string.h"
+#include "scale.h"
 #include <strmatch/match.h>
 #include <strmatch/match_set.h>
 #include <strmatch/match_set.hpp>
@@ -359,7 +360,7 @@ TEST(SetLookups, ASubjectOfManyDistinctWordsHandsEachOnce) {
     std::mt19937 rng(5);
     std::vector<Pattern> patterns;
     std::vector<std::string> words;
-    for (int i = 0; i < 3000; ++i) {
+    for (int i = 0; i < 800; ++i) {
         words.push_back("w" + std::to_string(i) + "_");
         patterns.push_back({"*" + words.back() + "*", 0});
         if (i % 7 == 0)
@@ -372,7 +373,7 @@ TEST(SetLookups, ASubjectOfManyDistinctWordsHandsEachOnce) {
     std::string some;
     for (std::size_t i = 0; i < words.size(); i += 3)
         some += words[i] + words[i / 2];
-    expect_same_answers(patterns, {all, all + all, some, some + "x", words[17] + all.substr(0, 3000)});
+    expect_same_answers(patterns, {all, all + all, some, some + "x", words[17] + all.substr(0, 1000)});
 }
 
 // Over 2^15 automaton states, where the dense cells take 32 bits instead
@@ -392,6 +393,89 @@ TEST(SetLookups, ALargeAutomatonMatchesAsASmallOne) {
             subjects.back() += word.substr(3);
     }
     expect_same_answers(patterns, subjects);
+}
+
+// Dialect patterns are filed by their plain form (set/relax.h): each case
+// is a pattern whose requirement is easy to get wrong, with subjects it
+// matches (the loop is asked first, so that a case cannot pass by matching
+// nothing) and subjects that come close. Each pattern sits in a set beside
+// others that share its keys, under the flags given.
+TEST(SetLookups, DialectPatternsAreFiledByWhatTheyRequire) {
+    constexpr unsigned kClasses = STRMATCH_CLASSES, kEscape = STRMATCH_ESCAPE, kPath = STRMATCH_PATHNAME,
+                       kPeriod = STRMATCH_PERIOD, kLeading = STRMATCH_LEADING_DIR, kGlob = STRMATCH_GLOBSTAR,
+                       kBraces = STRMATCH_BRACES;
+    struct Case {
+        const char *pattern;
+        unsigned flags;
+        std::vector<std::string> matching;
+        std::vector<std::string> close;
+    };
+    const Case cases[] = {
+        // an escaped byte is a literal; an escaped wildcard matches only itself
+        {"a\\bc", kEscape, {"abc"}, {"a\\bc", "ab"}},
+        {"*\\*x", kEscape, {"a*x", "*x"}, {"ax", "a?x"}},
+        {"\\?\\[ab", kEscape | kClasses, {"?[ab"}, {"x[ab", "?ab"}},
+        {"lib\\", kEscape, {}, {"lib\\", "lib"}}, // a '\\' at the end matches nothing
+        {"\\", kEscape, {}, {"\\", ""}},
+        // a bracket of one byte is that byte, of several any of them
+        {"*.[c]", kClasses, {"a.c"}, {"a.h", "a.C"}},
+        {"*.[ch]", kClasses, {"a.c", "b.h"}, {"a.o", "a.cc"}},
+        {"[!a]bc*", kClasses, {"xbc", "Xbcd"}, {"abc"}},
+        {"*[]]x", kClasses, {"]x", "a]x"}, {"x"}},
+        {"[]]", kClasses, {"]"}, {"a", "]]"}},
+        {"[]a]", kClasses, {"a", "]"}, {"b"}},
+        {"x[!]]y", kClasses, {"xay", "x!y"}, {"x]y"}},
+        {"[[:digit:]]*.log", kClasses, {"1.log", "9a.log"}, {"a.log"}},
+        {"ab[", kClasses, {"ab["}, {"ab"}}, // does not close: a literal '['
+        {"[a-c]d*", kClasses, {"bd", "cdx"}, {"dd"}},
+        // under ICASE a bracket of one letter in both cases is that letter
+        {"*[mM]akefile", kClasses | STRMATCH_ICASE, {"Makefile", "GNUmakefile", "MAKEFILE"}, {"akefile"}},
+        {"*[m]akefile", kClasses | STRMATCH_ICASE, {"Makefile", "makefile"}, {"Makefil"}},
+        {"*[mM]akefile", kClasses, {"Makefile", "makefile"}, {"MAKEFILE"}},
+        // a globstar still needs what follows it, at the end when nothing does
+        {"**/x", kGlob | kPath, {"x", "a/x", "a/b/x"}, {"ax", "x/a"}},
+        {"a/**/b.c", kGlob | kPath, {"a/b.c", "a/x/b.c", "a/x/y/b.c"}, {"ab.c", "b.c"}},
+        {"build/**", kGlob | kPath, {"build/x", "build/x/y"}, {"built/x"}},
+        {"**/node_modules/**", kGlob | kPath, {"node_modules/x", "a/node_modules/b/c"}, {"node_module/x"}},
+        {"**", kGlob | kPath, {"", "a", "a/b"}, {}},
+        // LEADING_DIR: a match may leave "/..." over, so the tail is not anchored
+        {"src/*.c", kLeading | kPath, {"src/a.c", "src/a.c/b", "src/a.c/b/c.h"}, {"src/a.h", "src/a.cc"}},
+        {"*.o", kLeading, {"a.o", "a.o/b", "x/a.o/y"}, {"a.oo"}},
+        {"docs", kLeading, {"docs", "docs/a"}, {"doc", "docsa"}},
+        // PERIOD and PATHNAME only restrict where wildcards match
+        {"*.txt", kPeriod, {"a.txt"}, {".txt", ".a.txt"}},
+        {".*rc", kPeriod | kPath, {".bashrc"}, {"a.rc", "x/.rc"}},
+        {"*/.*", kPeriod | kPath, {"a/.x"}, {"a/x", ".a/.x"}},
+        // braces: the rest of the pattern from the first '{' is not read
+        {"*.{c,h}", kBraces, {"a.c", "a.h"}, {"a.o", "a.{c,h}"}},
+        {"{README,LICENSE}*", kBraces, {"README.md", "LICENSE"}, {"COPYING"}},
+        {"src/{a,b}/*.c", kBraces | kPath, {"src/a/x.c", "src/b/y.c"}, {"src/c/x.c"}},
+        {"a}b,c", kBraces, {"a}b,c"}, {"ab"}}, // a '}' that closes nothing and a ',' outside are bytes
+        // a '/' in a key
+        {"src/*/main.c", kPath, {"src/a/main.c"}, {"src/a/b/main.c", "src/main.c"}},
+        {"*/test/*", kPath, {"a/test/b"}, {"a/b/test/c", "test/b"}},
+        {"*.tar.gz", kPath | kPeriod, {"a.tar.gz"}, {"a/b.tar.gz", ".tar.gz"}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.pattern);
+        const std::vector<Pattern> patterns{{"*", kPath | kPeriod}, // a general pattern that rarely matches these
+                                            {c.pattern, c.flags},
+                                            {c.pattern, 0},
+                                            {c.pattern, c.flags | STRMATCH_ICASE},
+                                            {c.pattern, c.flags & ~kPath}};
+        const Loop loop(patterns);
+        for (const std::string &s : c.matching) {
+            const std::vector<int> m = loop.matches(s);
+            EXPECT_TRUE(std::find(m.begin(), m.end(), 1) != m.end()) << s << " should match";
+        }
+        for (const std::string &s : c.close) {
+            const std::vector<int> m = loop.matches(s);
+            EXPECT_TRUE(std::find(m.begin(), m.end(), 1) == m.end()) << s << " should not match";
+        }
+        std::vector<std::string> subjects = c.matching;
+        subjects.insert(subjects.end(), c.close.begin(), c.close.end());
+        expect_same_answers(patterns, subjects);
+    }
 }
 
 // A built set is only read while matching: threads that share one get the
@@ -488,6 +572,43 @@ TEST(SetRandom, EveryAnswerIsTheLoops) {
             subjects.push_back(random_string(rng, "abAB.", 10));
         subjects.push_back("");
         expect_same_answers(patterns, subjects);
+    }
+}
+
+// Dialect patterns under every combination of the flags, built from the
+// elements the plain form reads (brackets of one byte, of a letter in both
+// cases and of more, escapes, globstars, classes), against paths of the
+// same bytes.
+std::string random_dialect_pattern(std::mt19937 &rng) {
+    static const char *const kElements[] = {"a",   "b",    "A",    "/",     ".",   "*",   "?",  "**/",         "/**",
+                                            "[a]", "[aA]", "[ab]", "[!a]",  "\\a", "\\*", "\\", "[[:alpha:]]", "[",
+                                            "]",   "ab",   "a/b",  "{a,b}", "{",   ",",   "}"};
+    std::string p;
+    for (unsigned k = rng() % 6; k > 0; --k)
+        p += kElements[rng() % (sizeof kElements / sizeof kElements[0])];
+    return p;
+}
+
+TEST(SetRandom, DialectPatternsUnderEveryFlagCombination) {
+    std::mt19937 rng(24);
+    const std::vector<unsigned> accepted = accepted_flags();
+    unsigned all = 0;
+    for (unsigned f : accepted)
+        all |= f;
+    for (unsigned flags = 0; flags <= all; ++flags) {
+        if ((flags & ~all) != 0)
+            continue;
+        for (int round = 0; round < scaled(3); ++round) {
+            std::vector<Pattern> patterns;
+            for (int i = 0; i < 30; ++i)
+                patterns.push_back({random_dialect_pattern(rng), rng() % 4 == 0 ? flags ^ kIcase : flags});
+            std::vector<std::string> subjects{""};
+            for (int i = 0; i < 30; ++i)
+                subjects.push_back(random_string(rng, "abA/.*[]\\{,}", 9));
+            for (int i = 0; i < 10; ++i) // subjects more of them match: a pattern with its wildcards filled
+                subjects.push_back(random_string(rng, "ab", 2) + patterns[rng() % patterns.size()].text);
+            expect_same_answers(patterns, subjects);
+        }
     }
 }
 

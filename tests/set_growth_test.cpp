@@ -123,4 +123,52 @@ TEST(SetGrowth, EachCandidateOnceAndTheWorkLinear) {
     }
 }
 
+// The candidates a query matches where a lookup could hand out a whole
+// list: a head that every pattern shares (longer than the words the
+// automaton keeps), a folder's rules whose tails tell them apart, and
+// words few enough to be matched each, counted for their own way of
+// comparing bytes.
+TEST(SetGrowth, SharedKeysHandOutFewCandidates) {
+    struct Case {
+        const char *name;
+        std::vector<std::string> exact;
+        std::vector<std::string> folded;
+        unsigned flags;
+        std::string subject;
+        unsigned long long most;
+    };
+    const std::string head = "src/components/widgets/toolbar/icons/";
+    const Case cases[] = {
+        {"a 37-byte head before each number", numbered(head, 1000, "_*.pb"), {}, 0, head + "417_x.pb", 2},
+        {"a folder's rules, told apart by their short names",
+         numbered("base/dir/**/n", 500, ""),
+         {},
+         STRMATCH_PATHNAME | STRMATCH_GLOBSTAR,
+         "base/dir/x/y/n7",
+         3},
+        {"folded words counted apart from exact ones",
+         {"*ab*", "*cd*"},
+         numbered("*w", 40, "q*"),
+         0,
+         std::string(100, 'z'),
+         2},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        strmatch_set *set = strmatch_set_new();
+        for (const std::string &p : c.exact)
+            ASSERT_GE(strmatch_set_add(set, p.data(), p.size(), c.flags), 0);
+        for (const std::string &p : c.folded)
+            ASSERT_GE(strmatch_set_add(set, p.data(), p.size(), c.flags | STRMATCH_ICASE), 0);
+        ASSERT_EQ(strmatch_set_build(set), 0);
+        for (const Query &q : kQueries) {
+            SCOPED_TRACE(q.answer);
+            strmatch_detail::reset_work_counts();
+            q.run(set, c.subject);
+            EXPECT_LE(work_count(Work::candidate_match), c.most);
+        }
+        strmatch_set_free(set);
+    }
+}
+
 } // namespace

@@ -15,6 +15,12 @@
  * literal run inside the pattern by one pass of a multi-string search, a
  * star-free pattern by the subject's length. Only the patterns that survive
  * (the candidates, with those that no test applies to) are matched.
+ * Patterns with any flags are filed so (since 1.3.0): by what every subject
+ * they match must hold, read from their elements (an escaped byte and a
+ * bracket of one byte are literals, "**" under GLOBSTAR and the '/' next to
+ * it a star, and a LEADING_DIR pattern's tail is not anchored); where that
+ * reading is unsure (a class, braces), the rest of the pattern counts as
+ * a star.
  *
  * So a query (first, last or matches) costs time linear in the subject's
  * length, plus the candidates' own matching: each candidate is matched at

@@ -15,35 +15,38 @@ namespace {
 
 constexpr std::uint32_t kNoMatch = 0xffffffffu;
 
+int as_index(std::uint32_t id) { return id == kNoMatch ? -1 : static_cast<int>(id); }
+
 bool candidate_matches(const Built &b, std::uint32_t id, const char *s, std::size_t n) {
     STRMATCH_COUNT_WORK_DONE(Work::candidate_match);
-    return strmatch_exec(&b.compiled[id], s, n) == 1;
+    return b.quick[id].passes(sized_bytes(s), n) && strmatch_exec(&b.compiled[id], s, n) == 1;
 }
 
-// The lowest matching index (kLowest) or the highest. Ranges are ascending,
-// so a range is read from the end nearest the answer, and no further than
-// an index that would not beat the best so far.
-template <bool kLowest> struct Best {
-    const Built &b;
-    const char *s;
-    std::size_t n;
-    std::uint32_t best = kNoMatch;
+// The lowest matching index (kLowest) or the highest. The ranges the
+// lookups hand out are held (up to kHeld of them at once) and then read
+// together, the candidate nearest the answer's end first, whichever range
+// it is in: the first that matches is the answer, since every candidate
+// still unread lies beyond it, so only candidates that would beat it are
+// matched. When more ranges come than are held, those held are settled so
+// first (each unread candidate of theirs is then beyond the best so far,
+// and stays beyond the final answer). Ranges are ascending.
+template <bool kLowest> class Best {
+  public:
+    Best(const Built &built, const char *subject, std::size_t len) : b(built), s(subject), n(len) {}
 
     void range(const std::uint32_t *ids, IdRange r) {
-        read(r.end - r.begin, [&](std::uint32_t k) { return ids[r.begin + k]; });
+        if (r.begin == r.end)
+            return;
+        if (held == kHeld)
+            settle();
+        pending[held++] = Pending{ids, r.begin, r.end};
     }
 
+    // Every pattern, 0 to count - 1, in the order that reaches the answer first.
     void every(std::uint32_t count) {
-        read(count, [](std::uint32_t k) { return k; });
-    }
-
-  private:
-    bool beats(std::uint32_t id) const { return best == kNoMatch || (kLowest ? id < best : id > best); }
-
-    // The ids id_at(0) < ... < id_at(count - 1), from the nearest end.
-    template <class IdAt> void read(std::uint32_t count, IdAt id_at) {
+        settle();
         for (std::uint32_t k = 0; k < count; ++k) {
-            const std::uint32_t id = id_at(kLowest ? k : count - 1 - k);
+            const std::uint32_t id = kLowest ? k : count - 1 - k;
             if (!beats(id))
                 return;
             if (candidate_matches(b, id, s, n)) {
@@ -51,6 +54,54 @@ template <bool kLowest> struct Best {
                 return;
             }
         }
+    }
+
+    // The answer, once every lookup has handed out its ranges.
+    int finish() {
+        settle();
+        return as_index(best);
+    }
+
+  private:
+    const Built &b;
+    const char *s;
+    std::size_t n;
+    std::uint32_t best = kNoMatch;
+    struct Pending {
+        const std::uint32_t *ids;
+        std::uint32_t begin, end; // the candidates not read yet
+    };
+    // 256 bytes of stack: more ranges than most subjects bring.
+    static constexpr std::size_t kHeld = 16;
+    Pending pending[kHeld];
+    std::size_t held = 0;
+
+    bool beats(std::uint32_t id) const { return best == kNoMatch || (kLowest ? id < best : id > best); }
+    static std::uint32_t nearest(const Pending &p) { return kLowest ? p.ids[p.begin] : p.ids[p.end - 1]; }
+
+    void settle() {
+        while (held != 0) {
+            std::size_t pick = 0;
+            for (std::size_t i = 1; i < held; ++i)
+                if (kLowest ? nearest(pending[i]) < nearest(pending[pick])
+                            : nearest(pending[i]) > nearest(pending[pick]))
+                    pick = i;
+            const std::uint32_t id = nearest(pending[pick]);
+            if (!beats(id))
+                break;
+            Pending &p = pending[pick];
+            if (kLowest)
+                ++p.begin;
+            else
+                --p.end;
+            if (p.begin == p.end)
+                p = pending[--held];
+            if (candidate_matches(b, id, s, n)) {
+                best = id;
+                break;
+            }
+        }
+        held = 0;
     }
 };
 
@@ -111,8 +162,6 @@ struct All {
             std::sort_heap(out, out + held);
     }
 };
-
-int as_index(std::uint32_t id) { return id == kNoMatch ? -1 : static_cast<int>(id); }
 
 } // namespace
 } // namespace strmatch_detail

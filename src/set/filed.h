@@ -9,13 +9,14 @@
 #include <strmatch/match.h>
 
 #include "set/automaton.h"
+#include "set/quick_check.h"
 #include "set/strategy.h"
 #include "set/trie.h"
 
 namespace strmatch_detail {
 
-// The lookups of one way of comparing bytes: the patterns without flags use
-// the exact ones and those with STRMATCH_ICASE alone the folded ones.
+// The lookups of one way of comparing bytes: the patterns without
+// STRMATCH_ICASE use the exact ones and those with it the folded ones.
 template <class Fold> struct Lookups {
     using Item = typename KeyTable<Fold>::Item;
 
@@ -66,11 +67,13 @@ template <class Fold> struct Lookups {
 // build that runs out of memory leaves the set as it was.
 struct Built {
     Buffer<strmatch_pattern> compiled;
+    Buffer<QuickCheck> quick; // of each pattern, before its strmatch_exec
     Lookups<ExactFold> exact;
     Lookups<AsciiFold> folded;
     Buffer<std::size_t> lengths;      // of the star-free patterns filed by length, ascending
     Buffer<std::uint32_t> length_ids; // their indices, ascending within a length
     Buffer<std::uint32_t> general;    // ascending
+    Buffer<byte> plain_forms;         // of the dialect patterns, which their keys point into
     bool exact_used = false;
     bool folded_used = false;
 };

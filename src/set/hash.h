@@ -100,7 +100,7 @@ template <class Fold> class KeyTable {
             keys_[keys_.size() - 1].ids.end = at + 1;
         }
         for (const Key &key : keys_)
-            lengths_ |= length_bit(key.len);
+            lengths_[length_word(key.len)] |= length_bit(key.len);
         if (keys_.empty())
             return true;
         if (!slots_.assign(table_size(keys_.size()), kEmpty))
@@ -120,7 +120,7 @@ template <class Fold> class KeyTable {
 
     // The patterns whose key equals s[0, n) under Fold; an empty range if none.
     IdRange find(const byte *s, std::size_t n) const {
-        if ((lengths_ & length_bit(n)) == 0)
+        if ((lengths_[length_word(n)] & length_bit(n)) == 0)
             return {0, 0};
         const std::uint64_t h = hash_bytes<Fold>(s, n);
         for (std::size_t slot = h & mask_; slots_[slot] != kEmpty; slot = (slot + 1) & mask_) {
@@ -141,10 +141,14 @@ template <class Fold> class KeyTable {
     static constexpr std::uint32_t kEmpty = 0xffffffffu;
 
     // Most subjects are ruled out by their length alone, before any hash:
-    // a bit for each key length below 63, the last bit for all the others.
-    static std::uint64_t length_bit(std::size_t len) { return std::uint64_t{1} << (len < 63 ? len : 63); }
+    // a bit for each key length below 255, the last bit for all the others
+    // (paths are often longer than 63 bytes, and hashing them costs).
+    static constexpr std::size_t kLengthBits = 256;
+    static std::size_t capped_length(std::size_t len) { return len < kLengthBits - 1 ? len : kLengthBits - 1; }
+    static std::size_t length_word(std::size_t len) { return capped_length(len) / 64; }
+    static std::uint64_t length_bit(std::size_t len) { return std::uint64_t{1} << (capped_length(len) % 64); }
 
-    std::uint64_t lengths_ = 0;
+    std::uint64_t lengths_[kLengthBits / 64] = {};
     Buffer<Key> keys_;
     Buffer<std::uint32_t> ids_;
     Buffer<std::uint32_t> slots_;

@@ -7,6 +7,7 @@
 #include "core/api.h"
 #include "set/answers.h"
 #include "set/candidates.h"
+#include "set/relax.h"
 
 #include <climits>
 #include <new>
@@ -52,28 +53,123 @@ struct ByLength {
     std::uint32_t id;
 };
 
+bool is_dialect(unsigned flags) { return (flags & ~STRMATCH_ICASE) != 0; }
+
+// The room the plain forms of the dialect patterns take (set/relax.h: at
+// most one byte more than the pattern), made at once so that the keys
+// filed from them stay in place.
+bool reserve_plain_forms(Built &b, const strmatch_set &set, Buffer<byte> &scratch) {
+    std::size_t room = 0;
+    std::size_t longest = 0;
+    for (const Stored &s : set.stored) {
+        if (is_dialect(s.flags)) {
+            room += s.len + 1;
+            longest = s.len > longest ? s.len : longest;
+        }
+    }
+    return b.plain_forms.reserve(room) && scratch.reserve(longest + 1);
+}
+
+// What a pattern is filed by: its own bytes, or its plain form.
+struct FiledText {
+    const byte *p;
+    std::size_t len;
+};
+
+// A strategy with its key, as one number: patterns filed alike share it.
+std::uint64_t share_key(const Plan &plan, const FiledText &t, unsigned flags) {
+    const bool icase = (flags & STRMATCH_ICASE) != 0;
+    const byte *key = t.p + plan.key_at;
+    const std::uint64_t h = icase ? hash_bytes<AsciiFold>(key, plan.key_len) : hash_bytes<ExactFold>(key, plan.key_len);
+    return mix_bits(h ^ (static_cast<std::uint64_t>(plan.strategy) << 1 | (icase ? 1 : 0)));
+}
+
+// Of the strategies a pattern could be filed under, the one whose key the
+// fewest patterns share (the first, the weightiest, on a tie): a long head
+// that a whole list shares (a folder's rules all start with the folder)
+// would hand out every pattern of the list, where their tails tell them
+// apart. `shares` holds the keys of every choice of every pattern, sorted.
+Plan least_shared(const Choices &c, const FiledText &t, unsigned flags, const Buffer<std::uint64_t> &shares) {
+    if (c.count == 1)
+        return c.plans[0];
+    Plan chosen = c.plans[0];
+    std::size_t fewest = static_cast<std::size_t>(-1);
+    for (unsigned k = 0; k < c.count; ++k) {
+        const std::uint64_t key = share_key(c.plans[k], t, flags);
+        const auto found = std::equal_range(shares.begin(), shares.end(), key);
+        const auto sharing = static_cast<std::size_t>(found.second - found.first);
+        if (sharing < fewest) {
+            fewest = sharing;
+            chosen = c.plans[k];
+        }
+    }
+    return chosen;
+}
+
+// At most this many patterns filed by a word are matched each instead.
+constexpr std::size_t kFewWords = 16;
+
+// The weightiest choice that is not a word, or general (a pattern with a
+// word has a star, so it is never filed by its length).
+Plan without_word(const Choices &c) {
+    for (unsigned k = 0; k < c.count; ++k)
+        if (c.plans[k].strategy != Strategy::Word)
+            return c.plans[k];
+    return Plan{Strategy::General, 0, 0};
+}
+
 bool fill(Built &b, const strmatch_set &set) {
     const std::size_t n = set.stored.size();
-    if (!b.compiled.assign(n, strmatch_pattern{}))
+    Buffer<byte> scratch;
+    Buffer<FiledText> texts;
+    Buffer<std::uint64_t> shares;
+    if (!b.compiled.assign(n, strmatch_pattern{}) || !reserve_plain_forms(b, set, scratch) || !texts.reserve(n) ||
+        !b.quick.reserve(n))
         return false;
-    Buffer<ByLength> by_length;
     for (std::uint32_t id = 0; id < n; ++id) {
         const Stored &s = set.stored[id];
         const byte *p = stored_bytes(set, s);
         strmatch_compile(&b.compiled[id], reinterpret_cast<const char *>(p), s.len, s.flags); // accepted by add
-        if (s.flags != 0 && s.flags != STRMATCH_ICASE) {
-            if (!b.general.push(id)) // another dialect: only strmatch_exec knows it
-                return false;
-            continue;
+        // A dialect pattern is filed by its plain form, which every subject
+        // it matches also matches (set/relax.h).
+        FiledText t{p, s.len};
+        if (is_dialect(s.flags)) {
+            t.len = relax(p, s.len, s.flags, scratch.data());
+            t.p = b.plain_forms.end();
+            b.plain_forms.append(scratch.data(), t.len); // within the room reserved
         }
-        const Plan plan = plan_pattern(p, s.len);
+        texts.push(t); // within the room reserved
+        b.quick.push(QuickCheck::of(t.p, t.len, (s.flags & STRMATCH_ICASE) != 0));
+        const Choices c = plan_choices(t.p, t.len);
+        for (unsigned k = 0; c.count > 1 && k < c.count; ++k)
+            if (!shares.push(share_key(c.plans[k], t, s.flags)))
+                return false;
+    }
+    std::sort(shares.begin(), shares.end());
+    // Words few enough are matched each, as general patterns: one pass of
+    // the multi-string search costs a few ns a subject byte, more than a
+    // handful of strmatch_exec, whose "*word*" is one fast substring search.
+    std::size_t words[2] = {0, 0}; // exact, folded
+    for (std::uint32_t id = 0; id < n; ++id) {
+        const FiledText &t = texts[id];
+        const unsigned flags = set.stored[id].flags;
+        if (least_shared(plan_choices(t.p, t.len), t, flags, shares).strategy == Strategy::Word)
+            ++words[(flags & STRMATCH_ICASE) != 0];
+    }
+    Buffer<ByLength> by_length;
+    for (std::uint32_t id = 0; id < n; ++id) {
+        const unsigned flags = set.stored[id].flags;
+        const FiledText &t = texts[id];
+        Plan plan = least_shared(plan_choices(t.p, t.len), t, flags, shares);
+        if (plan.strategy == Strategy::Word && words[(flags & STRMATCH_ICASE) != 0] <= kFewWords)
+            plan = without_word(plan_choices(t.p, t.len));
         bool filed = true;
         if (plan.strategy == Strategy::General)
             filed = b.general.push(id);
         else if (plan.strategy == Strategy::Length)
-            filed = by_length.push(ByLength{s.len, id});
+            filed = by_length.push(ByLength{t.len, id});
         else
-            filed = s.flags == 0 ? b.exact.file(p, plan, id) : b.folded.file(p, plan, id);
+            filed = (flags & STRMATCH_ICASE) == 0 ? b.exact.file(t.p, plan, id) : b.folded.file(t.p, plan, id);
         if (!filed)
             return false;
     }
@@ -134,7 +230,7 @@ STRMATCH_API int strmatch_set_first(const strmatch_set *set, const char *subject
         return -1;
     First v{*set->built, subject, len};
     candidates(*set->built, subject, len, v);
-    return as_index(v.best);
+    return v.finish();
 }
 
 STRMATCH_API int strmatch_set_last(const strmatch_set *set, const char *subject, std::size_t len) noexcept {
@@ -142,7 +238,7 @@ STRMATCH_API int strmatch_set_last(const strmatch_set *set, const char *subject,
         return -1;
     Last v{*set->built, subject, len};
     candidates(*set->built, subject, len, v);
-    return as_index(v.best);
+    return v.finish();
 }
 
 STRMATCH_API std::size_t strmatch_set_matches(const strmatch_set *set, const char *subject, std::size_t len,

@@ -33,15 +33,16 @@ std::size_t capped(std::size_t len) { return len < kLongestKey ? len : kLongestK
 
 } // namespace
 
-Plan plan_pattern(const byte *p, std::size_t n) {
+Choices plan_choices(const byte *p, std::size_t n) {
+    Choices c;
     const std::size_t head = run_end(p, 0, n);
     if (head == n)
-        return {Strategy::Literal, 0, n};
+        return c.only({Strategy::Literal, 0, n});
     std::size_t stars = 0;
     while (stars < n && p[stars] == '*')
         ++stars;
     if (is_extension(p, n, stars))
-        return {Strategy::Extension, stars + 1, n - stars - 1};
+        return c.only({Strategy::Extension, stars + 1, n - stars - 1});
 
     std::size_t tail = n;
     while (!is_wildcard(p[tail - 1]))
@@ -63,16 +64,33 @@ Plan plan_pattern(const byte *p, std::size_t n) {
         i = end;
     }
 
+    // Best first, by weight; on a tie the head, then the tail, then the word.
     const std::size_t head_score = 2 * capped(head);
     const std::size_t tail_score = 2 * capped(n - tail);
     const std::size_t word_score = word_len >= kShortestWord ? capped(word_len) : 0;
-    if (head_score != 0 && head_score >= tail_score && head_score >= word_score)
-        return {Strategy::Prefix, 0, capped(head)};
-    if (tail_score != 0 && tail_score >= word_score)
-        return {Strategy::Suffix, n - capped(n - tail), capped(n - tail)};
-    if (word_score != 0)
-        return {Strategy::Word, word_at, capped(word_len)};
-    return {has_star ? Strategy::General : Strategy::Length, 0, 0};
+    const std::size_t head_key = head < kLongestAnchoredKey ? head : kLongestAnchoredKey;
+    const std::size_t tail_key = n - tail < kLongestAnchoredKey ? n - tail : kLongestAnchoredKey;
+    const Plan head_plan{Strategy::Prefix, 0, head_key};
+    const Plan tail_plan{Strategy::Suffix, n - tail_key, tail_key};
+    const Plan word_plan{Strategy::Word, word_at, capped(word_len)};
+    const std::size_t scores[3] = {head_score, tail_score, word_score};
+    const Plan *plans[3] = {&head_plan, &tail_plan, &word_plan};
+    bool taken[3] = {false, false, false};
+    for (;;) {
+        int best = -1;
+        for (int k = 0; k < 3; ++k)
+            if (!taken[k] && scores[k] != 0 && (best < 0 || scores[k] > scores[best]))
+                best = k;
+        if (best < 0)
+            break;
+        taken[best] = true;
+        c.plans[c.count++] = *plans[best];
+    }
+    if (c.count == 0)
+        return c.only({has_star ? Strategy::General : Strategy::Length, 0, 0});
+    return c;
 }
+
+Plan plan_pattern(const byte *p, std::size_t n) { return plan_choices(p, n).plans[0]; }
 
 } // namespace strmatch_detail

@@ -26,16 +26,40 @@ struct Plan {
     std::size_t key_len;
 };
 
-// Keys of the tries and the automaton are at most this long: a part of a
-// literal that the subject must hold is itself a literal it must hold, and
-// longer keys would only grow the structures.
+// Keys of the automaton are at most this long, and weigh at most this much:
+// a part of a literal that the subject must hold is itself a literal it must
+// hold, and longer words would only grow the automaton's rows.
 constexpr std::size_t kLongestKey = 32;
+
+// Keys of the tries (heads and tails) may be longer: a walk reads only as
+// far as the subject follows a key, and keys that share a head share its
+// nodes, so a list of rules under one long folder costs that folder once,
+// and the names after it still tell the rules apart.
+constexpr std::size_t kLongestAnchoredKey = 128;
 
 // Words shorter than this occur in too many subjects to be worth a lookup.
 constexpr std::size_t kShortestWord = 2;
 
-// The strategy of p[0, n), a pattern of '*' and '?' over literal bytes (the
-// set files patterns of any other dialect as General itself).
+// The strategies p[0, n) could be filed under, a pattern of '*' and '?'
+// over literal bytes (a pattern of another dialect is planned by its plain
+// form, set/relax.h): one alone where its shape decides (a literal, an
+// extension, a length, general), else those of its literal head, tail and
+// longest word that it has, best first by weight. Any of them rules out
+// only subjects the pattern cannot match; the set takes the one whose key
+// the fewest other patterns share (set/match_set.cpp).
+struct Choices {
+    Plan plans[3];
+    unsigned count = 0;
+
+    Choices &only(const Plan &plan) {
+        plans[0] = plan;
+        count = 1;
+        return *this;
+    }
+};
+Choices plan_choices(const byte *p, std::size_t n);
+
+// The first of them: the strategy of the pattern's shape alone.
 Plan plan_pattern(const byte *p, std::size_t n);
 
 } // namespace strmatch_detail

@@ -1,0 +1,62 @@
+// A candidate's quick check, before strmatch_exec: what its plain form (a
+// pattern of '*' and '?' over literal bytes, set/relax.h) tells at once
+// about a subject it matches. Every byte of the plain form but '*' takes
+// one subject byte, so the subject is at least as long as those; and a
+// plain form that ends with a literal run needs the subject to end with
+// that run (folded under STRMATCH_ICASE), of which the last eight bytes are
+// kept. A subject that fails either cannot match, so the check leaves out
+// no match; one that passes is matched as before. Most candidates a lookup
+// hands out for a key they share fail at their other end, where a pattern
+// under a folder's shared head ends with its own name.
+#ifndef STRMATCH_SET_QUICK_CHECK_H
+#define STRMATCH_SET_QUICK_CHECK_H
+
+#include "core/blocks.h"
+#include "core/fold.h"
+
+namespace strmatch_detail {
+
+class QuickCheck {
+  public:
+    // From the plain form p[0, n), compared folded or not.
+    static QuickCheck of(const byte *p, std::size_t n, bool icase) {
+        QuickCheck q;
+        std::size_t bytes = 0;
+        for (std::size_t i = 0; i < n; ++i)
+            bytes += p[i] != '*';
+        q.least_ = bytes < 0xffffffffu ? static_cast<std::uint32_t>(bytes) : 0xffffffffu;
+        std::size_t run = 0;
+        while (run < n && run < sizeof q.tail_ && p[n - 1 - run] != '*' && p[n - 1 - run] != '?')
+            ++run;
+        for (std::size_t k = 0; k < run; ++k)
+            q.tail_[k] = p[n - run + k];
+        q.tail_len_ = static_cast<unsigned char>(run);
+        q.icase_ = icase;
+        return q;
+    }
+
+    // False when s[0, n) cannot match.
+    bool passes(const byte *s, std::size_t n) const {
+        if (n < least_)
+            return false;
+        const byte *end = s + n - tail_len_; // n >= least_ >= tail_len_
+        return icase_ ? same<AsciiFold>(end) : same<ExactFold>(end);
+    }
+
+  private:
+    template <class Fold> bool same(const byte *at) const {
+        for (unsigned k = 0; k < tail_len_; ++k)
+            if (!Fold::same(at[k], tail_[k]))
+                return false;
+        return true;
+    }
+
+    std::uint32_t least_ = 0;
+    unsigned char tail_len_ = 0;
+    bool icase_ = false;
+    byte tail_[8] = {};
+};
+
+} // namespace strmatch_detail
+
+#endif
