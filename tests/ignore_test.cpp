@@ -15,6 +15,7 @@
 #include <string>
 #include <sys/stat.h>
 #include <sys/wait.h>
+#include <thread>
 #include <unistd.h>
 #include <vector>
 
@@ -497,6 +498,26 @@ constexpr int kManyRules = 1000000;
 #else
 constexpr int kManyRules = 1000000;
 #endif
+
+TEST(Ignore, ThreadsShareOneObject) {
+    RuleMaker maker(7);
+    const auto tree = maker.tree(200);
+    Both both({{"", maker.file()}, {"", maker.file() + maker.file()}});
+    std::vector<int> want;
+    for (const auto &p : tree)
+        want.push_back(both.verdict(p.first, p.second));
+    std::vector<std::thread> threads;
+    std::vector<int> wrong(4, 0);
+    for (int t = 0; t < 4; ++t)
+        threads.emplace_back([&, t] {
+            for (int round = 0; round < scaled(50); ++round)
+                for (std::size_t i = 0; i < tree.size(); ++i)
+                    wrong[static_cast<std::size_t>(t)] += both.verdict(tree[i].first, tree[i].second) != want[i];
+        });
+    for (std::thread &t : threads)
+        t.join();
+    EXPECT_EQ(wrong, std::vector<int>(4, 0));
+}
 
 TEST(Ignore, HostileInput) {
     std::string bytes;
