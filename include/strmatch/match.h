@@ -144,7 +144,7 @@ typedef struct strmatch_pattern {
  * O(m). The compiled form stays in the caller's strmatch_pattern and
  * refers to the pattern's bytes; a match allocates nothing and never
  * recurses, and takes from the stack three bits per pattern byte and a
- * byte per brace, besides a few hundred bytes. */
+ * byte per '{', besides a few hundred bytes. */
 #define STRMATCH_BRACES 0x80u
 
 /* Analyses pattern[0, len) (sized, as for strnmatch; a null pointer is valid
