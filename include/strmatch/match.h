@@ -144,7 +144,7 @@ typedef struct strmatch_pattern {
  * O(m). The compiled form stays in the caller's strmatch_pattern and
  * refers to the pattern's bytes; a match allocates nothing and never
  * recurses, and takes from the stack three bits per pattern byte and a
- * byte per brace, besides a few hundred bytes. */
+ * byte per '{', besides a few hundred bytes. */
 #define STRMATCH_BRACES 0x80u
 
 /* Analyses pattern[0, len) (sized, as for strnmatch; a null pointer is valid
@@ -209,9 +209,10 @@ int strmatch_exec(const strmatch_pattern *compiled, const char *subject, size_t 
  * by the matcher's own reader, so a report says how matching reads them;
  * the check itself changes nothing, and matching ignores it. Valid patterns
  * that may look odd give 0: "[]a]", "[!]]", "[a-]", "[[]", "{a}" (three
- * ordinary bytes, as a pair without a ',' is). A null pointer is valid with
- * a length of 0. O(len) time, no allocation, no recursion, constant stack;
- * safe from any thread. */
+ * ordinary bytes, as a pair without a ',' is). A null pattern is valid with
+ * a length of 0, and `offset` may be NULL. O(len) time, no allocation, no
+ * recursion, constant stack; it keeps nothing and writes only *offset, so
+ * it is safe from any thread. */
 #define STRMATCH_CHECK_UNTERMINATED_BRACKET 1
 #define STRMATCH_CHECK_UNKNOWN_CLASS 2
 #define STRMATCH_CHECK_COLLATING_SYMBOL 3

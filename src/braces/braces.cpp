@@ -55,22 +55,23 @@ bool has_braces(const char *pattern, std::size_t len, unsigned flags) noexcept {
 }
 
 void braces_compile(void *storage, const char *pattern, std::size_t len, unsigned flags) noexcept {
-    BracesForm *f = new (storage) BracesForm{sized_bytes(pattern), len, dialect_of(flags), false, {}};
+    const Dialect d = dialect_of(flags);
+    const byte *p = sized_bytes(pattern);
+    BracesForm *f = new (storage) BracesForm{p, len, count_opens(p, p + len, d), d, false, {}};
     f->small = f->tables.plan(f->pattern, len, f->dialect);
 }
 
 // The rows and the stack are sized by the pattern: three rows of a bit per
-// byte, and a byte per brace, of which there are at most a third as many as
-// bytes ('{', ',' and '}' each).
+// byte, and a byte per '{' that may open a brace.
 int braces_exec(const BracesForm &f, const char *subject, std::size_t len) noexcept {
     if (f.small)
-        return f.tables.matches(sized_bytes(subject), len) ? 1 : 0;
+        return f.tables.matches(sized_bytes(subject), len, f.pattern, f.len) ? 1 : 0;
     return general_exec(f, subject, len);
 }
 
 STRMATCH_NOINLINE int general_exec(const BracesForm &f, const char *subject, std::size_t len) noexcept {
     const std::size_t words = 3 * BitRow::words_for(f.len);
-    const std::size_t stack = f.len / 3 + 1;
+    const std::size_t stack = f.opens + 1;
     auto *scratch = static_cast<std::uint64_t *>(__builtin_alloca(words * sizeof(std::uint64_t) + stack));
     return run(f, sized_bytes(subject), len, scratch, reinterpret_cast<unsigned char *>(scratch + words)) ? 1 : 0;
 }

@@ -15,6 +15,7 @@ namespace strmatch_detail {
 struct BracesForm {
     const byte *pattern;
     std::size_t len;
+    std::size_t opens; // the '{' that may open a brace
     Dialect dialect;
     bool small; // matched by `tables`, not by the general automaton
     SmallAutomaton tables;
@@ -28,8 +29,8 @@ bool has_braces(const char *pattern, std::size_t len, unsigned flags) noexcept;
 // sizeof(BracesForm) bytes).
 void braces_compile(void *storage, const char *pattern, std::size_t len, unsigned flags) noexcept;
 
-// strmatch_exec on that form. Stack: for the general automaton about three
-// bits per pattern byte and a byte per brace, besides a constant.
+// strmatch_exec on that form. Stack: for the general automaton three bits
+// per pattern byte and a byte per '{', besides a constant.
 int braces_exec(const BracesForm &f, const char *subject, std::size_t len) noexcept;
 
 } // namespace strmatch_detail

@@ -14,8 +14,9 @@
 // takes every byte and then only itself, and from which the end (running
 // forward) or the start (backward) is reached, decides the rest at once.
 //
-// Not for PERIOD, whose star at a leading '.' fails before it takes a byte,
-// nor for bracket expressions: those patterns take the general automaton.
+// Up to four bracket expressions, read for the byte when their state is
+// ready. Not for PERIOD, whose star at a leading '.' fails before it takes
+// a byte: those patterns take the general automaton.
 #ifndef STRMATCH_BRACES_SMALL_H
 #define STRMATCH_BRACES_SMALL_H
 
@@ -30,6 +31,7 @@ namespace strmatch_detail {
 constexpr std::size_t kSmallStates = 32;
 static_assert(kSmallStates % kPlaces == 0, "the literals are compared a block at a time");
 constexpr std::size_t kSmallPattern = 64; // bytes: the tables' sweeps run on rows of one word
+constexpr std::size_t kSmallSets = 4;     // bracket expressions
 
 class SmallAutomaton {
   public:
@@ -37,16 +39,35 @@ class SmallAutomaton {
     // one for them.
     bool plan(const byte *pattern, std::size_t len, const Dialect &d);
 
-    bool matches(const byte *s, std::size_t n) const { return reverse_ ? backward(s, n) : forward(s, n); }
+    // Whether s[0, n) matches the pattern the tables were made of, whose
+    // bytes are pattern[0, len) (its bracket expressions are read there).
+    bool matches(const byte *s, std::size_t n, const byte *pattern, std::size_t len) const {
+        const Pattern p{pattern, pattern + len};
+        return reverse_ ? backward(s, n, p) : forward(s, n, p);
+    }
 
   private:
-    // The states that take subject byte c.
-    std::uint32_t taking(byte c) const {
+    struct Pattern {
+        const byte *begin, *end;
+    };
+
+    // Of the states in `asked`, those that take subject byte c. A bracket
+    // expression's state is asked only when it is in `asked`, and reads its
+    // expression for the byte then, as the flat matcher does for one met
+    // once.
+    std::uint32_t taking(byte c, std::uint32_t asked, const Pattern &p) const {
         const byte folded = icase_ ? fold_lower(c) : c;
         std::uint32_t equal = 0;
         for (std::size_t w = 0; w < literal_bytes_; w += kPlaces)
             equal |= places_equal_masked(literals_ + w, 0xff, folded) << w;
-        return (equal & literal_) | (c == '/' ? slash_takers_ : other_takers_);
+        std::uint32_t taken = (equal & literal_) | (c == '/' ? slash_takers_ : other_takers_);
+        for (std::uint32_t sets = set_states_ & asked; sets != 0; sets &= sets - 1) {
+            const std::size_t k = lowest_bit(sets);
+            BracketShape shape;
+            const bool member = bracket_takes(p.begin + set_at_[literals_[k]], p.end, icase_, escape_, c, shape);
+            taken |= member && !(pathname_ && c == '/') ? std::uint32_t{1} << k : 0u;
+        }
+        return taken & asked;
     }
 
     std::uint32_t step(std::uint32_t took) const {
@@ -56,7 +77,7 @@ class SmallAutomaton {
         return after;
     }
 
-    bool forward(const byte *s, std::size_t n) const {
+    bool forward(const byte *s, std::size_t n, const Pattern &p) const {
         std::uint32_t ready = start_;
         if (n == 0 || (ready & absorbing_) != 0)
             return empty_matches_ || (ready & absorbing_) != 0;
@@ -65,12 +86,12 @@ class SmallAutomaton {
         // Most subjects fail on their first byte or, past it, on their last:
         // one that no state of a pattern's end takes (with LEADING_DIR the
         // match may end earlier).
-        if ((ready & taking(s[0])) == 0 || (!leading_dir_ && (taking(s[n - 1]) & finish_) == 0))
+        if (taking(s[0], ready, p) == 0 || (!leading_dir_ && taking(s[n - 1], finish_, p) == 0))
             return false;
         for (std::size_t i = 0; i < n; ++i) {
             if ((ready & absorbing_) != 0)
                 return true;
-            const std::uint32_t took = ready & taking(s[i]);
+            const std::uint32_t took = taking(s[i], ready, p);
             if (took == 0)
                 return false;
             if ((took & finish_) != 0 && (i + 1 == n || (leading_dir_ && s[i + 1] == '/')))
@@ -82,16 +103,16 @@ class SmallAutomaton {
 
     // From the end: `start_` holds the states that may take the last byte,
     // `finish_` those that may take the first, and next_ the states before.
-    bool backward(const byte *s, std::size_t n) const {
+    bool backward(const byte *s, std::size_t n, const Pattern &p) const {
         if (n == 0)
             return empty_matches_;
-        if ((taking(s[0]) & finish_) == 0) // as forward on the last byte
+        if (taking(s[0], finish_, p) == 0) // as forward on the last byte
             return false;
         std::uint32_t ready = start_;
         for (std::size_t i = n; i-- > 0;) {
             if ((ready & absorbing_) != 0)
                 return true;
-            const std::uint32_t took = ready & taking(s[i]);
+            const std::uint32_t took = taking(s[i], ready, p);
             if (took == 0)
                 return false;
             if (i == 0)
@@ -102,16 +123,20 @@ class SmallAutomaton {
     }
 
     std::uint32_t next_[kSmallStates];
-    byte literals_[kSmallStates];
-    unsigned char literal_bytes_; // the literals compared: the states' count, rounded up to a block
-    std::uint32_t literal_;       // the states of literal bytes, compared folded
-    std::uint32_t slash_takers_;  // the states that take a '/'
-    std::uint32_t other_takers_;  // those that take any other byte that is not their literal
-    std::uint32_t start_;         // ready before the first byte read
-    std::uint32_t finish_;        // whose byte may be the last read
-    std::uint32_t absorbing_;     // ready, they decide: a match
+    byte literals_[kSmallStates];      // of a bracket expression's state: its number in set_at_
+    unsigned char literal_bytes_;      // the literals compared: the states' count, rounded up to a block
+    std::uint32_t literal_;            // the states of literal bytes, compared folded
+    std::uint32_t slash_takers_;       // the states that take a '/'
+    std::uint32_t other_takers_;       // those that take any other byte that is not their literal
+    std::uint32_t start_;              // ready before the first byte read
+    std::uint32_t finish_;             // whose byte may be the last read
+    std::uint32_t absorbing_;          // ready, they decide: a match
+    std::uint32_t set_states_;         // the states of bracket expressions
+    unsigned char set_at_[kSmallSets]; // where each one's '[' stands
     bool empty_matches_;
     bool reverse_;
+    bool escape_;
+    bool pathname_;
     bool icase_;
     bool leading_dir_;
 };
@@ -157,8 +182,11 @@ inline bool SmallAutomaton::plan(const byte *pattern, std::size_t len, const Dia
     mark_real_braces(pattern, len, d, real, tokens, open);
 
     SmallStates states;
-    literal_ = slash_takers_ = other_takers_ = 0;
+    literal_ = slash_takers_ = other_takers_ = set_states_ = 0;
     icase_ = d.icase;
+    escape_ = d.escape;
+    pathname_ = d.pathname;
+    std::size_t sets = 0;
     leading_dir_ = d.leading_dir;
     std::uint32_t any_byte = 0; // the states that take every byte
     const auto add = [&](SmallStates::Kind kind, std::size_t at) {
@@ -210,8 +238,18 @@ inline bool SmallAutomaton::plan(const byte *pattern, std::size_t len, const Dia
                 slash_takers_ |= add(SmallStates::GlobstarSlash, at);
             }
             break;
-        case ElementKind::Set:
-            return false;
+        case ElementKind::Set: {
+            if (pattern[at] == '\\') { // ends the pattern: takes nothing
+                add(SmallStates::Byte, at);
+                break;
+            }
+            if (sets == kSmallSets)
+                return false;
+            set_states_ |= add(SmallStates::Byte, at);
+            literals_[states.count - 1] = static_cast<byte>(sets);
+            set_at_[sets++] = static_cast<unsigned char>(at);
+            break;
+        }
         }
     }
     if (d.globstar) {
@@ -273,6 +311,7 @@ inline bool SmallAutomaton::plan(const byte *pattern, std::size_t len, const Dia
     literal_ &= reachable;
     slash_takers_ &= reachable;
     other_takers_ &= reachable;
+    set_states_ &= reachable;
 
     // Forward, a state that takes every byte, then only itself, and ends
     // the pattern, takes the rest. Backward the same of one that starts it.

@@ -72,6 +72,19 @@ inline bool has_braces(const byte *p, const byte *end, const Dialect &d) {
     return false;
 }
 
+// How many '{' of pattern[0, end) may open a brace: the most that can be
+// open at once, a byte each on the sweep's stack.
+inline std::size_t count_opens(const byte *p, const byte *end, const Dialect &d) {
+    std::size_t opens = 0;
+    while (p != end) {
+        Element e;
+        read_element_into(e, p, end, d);
+        opens += brace_token(e, p) == BraceToken::Open ? 1 : 0;
+        p = e.next;
+    }
+    return opens;
+}
+
 } // namespace strmatch_detail
 
 #endif
