@@ -300,7 +300,7 @@ void register_everyday() {
 // the same flags, strmatch_exec on the pattern compiled with the dialect
 // flags, and the floor. glibc has no GLOBSTAR: such cases have no fnmatch.
 
-enum class Dialect { Glibc, Compat, Compiled, Floor };
+enum class Dialect { Glibc, Compat, Compiled, CompileExec, Floor };
 
 const char *dialect_name(Dialect d) {
     switch (d) {
@@ -310,6 +310,8 @@ const char *dialect_name(Dialect d) {
         return "strmatch_fnmatch";
     case Dialect::Compiled:
         return "compiled";
+    case Dialect::CompileExec:
+        return "compile_exec";
     case Dialect::Floor:
         return "floor";
     }
@@ -326,7 +328,7 @@ struct DialectInput {
 class DialectMatcher {
   public:
     DialectMatcher(Dialect d, const std::string &pattern, int fnm, unsigned flags)
-        : kind_(d), pattern_(pattern), fnm_(fnm), floor_(peers::prepare(Kind::Floor, false, pattern)) {
+        : kind_(d), pattern_(pattern), fnm_(fnm), flags_(flags), floor_(peers::prepare(Kind::Floor, false, pattern)) {
         if (strmatch_compile(&compiled_, pattern_.data(), pattern_.size(), flags) != 0)
             std::abort();
     }
@@ -338,6 +340,11 @@ class DialectMatcher {
             return strmatch_fnmatch(pattern_.c_str(), subject.c_str(), fnm_) == 0 ? 1 : 0;
         case Dialect::Compiled:
             return strmatch_exec(&compiled_, subject.data(), subject.size());
+        case Dialect::CompileExec: {
+            strmatch_pattern compiled;
+            strmatch_compile(&compiled, pattern_.data(), pattern_.size(), flags_);
+            return strmatch_exec(&compiled, subject.data(), subject.size());
+        }
         case Dialect::Floor:
             return floor_->match(subject);
         }
@@ -348,17 +355,20 @@ class DialectMatcher {
     Dialect kind_;
     std::string pattern_;
     int fnm_;
+    unsigned flags_;
     strmatch_pattern compiled_;
     std::unique_ptr<peers::Matcher> floor_;
 };
 
-std::vector<Dialect> dialect_matchers(int fnm, bool with_floor) {
+std::vector<Dialect> dialect_matchers(int fnm, bool with_floor, bool with_compile = false) {
     std::vector<Dialect> list;
     if (fnm >= 0) {
         list.push_back(Dialect::Glibc);
         list.push_back(Dialect::Compat);
     }
     list.push_back(Dialect::Compiled);
+    if (with_compile)
+        list.push_back(Dialect::CompileExec);
     if (with_floor)
         list.push_back(Dialect::Floor);
     return list;
@@ -459,6 +469,34 @@ const std::vector<DialectShape> &dialect_shapes() {
 
 const std::vector<std::size_t> kDialectSizes{1024, 4096, 16384, 65536};
 
+// Patterns of '[' that no ']' closes, where each '[' was once read to the
+// pattern's end: the pattern is as long as the subject, so the cost of
+// reading it shows, and compile_exec compiles it in every call (the
+// compiled column times the match alone). They match (every '[' is an
+// ordinary byte), read to the end.
+const std::vector<DialectShape> &dialect_bracket_shapes() {
+    static const std::vector<DialectShape> list{
+        // [[[[... against [[[[...
+        {"unclosed_opens",
+         [](std::size_t n) {
+             return DialectInput{std::string(n, '['), std::string(n, '['), 0, kFnmatchDialect};
+         }},
+        // *[*[*[... against [[[[...
+        {"unclosed_star_opens",
+         [](std::size_t n) {
+             return DialectInput{std::string(n, '['), repeat("*[", n / 2), 0, kFnmatchDialect};
+         }},
+        // [-[-[-... against itself: readings from alternate '[' never meet
+        {"unclosed_open_dash",
+         [](std::size_t n) {
+             return DialectInput{repeat("[-", n / 2), repeat("[-", n / 2), 0, kFnmatchDialect};
+         }},
+    };
+    return list;
+}
+
+const std::vector<std::size_t> kBracketSizes{4096, 65536, 1048576};
+
 void run_dialect_shape(benchmark::State &state, const std::string &series, std::size_t n, Dialect d,
                        const DialectInput &input) {
     static std::map<std::string, bool> probed;
@@ -483,11 +521,12 @@ void run_dialect_shape(benchmark::State &state, const std::string &series, std::
         benchmark::DoNotOptimize(matcher.match(input.subject));
 }
 
-void register_dialect_shapes() {
-    for (const DialectShape &shape : dialect_shapes()) {
-        for (std::size_t n : kDialectSizes) {
+void register_dialect_shapes(const std::vector<DialectShape> &shapes, const std::vector<std::size_t> &sizes,
+                             bool with_compile) {
+    for (const DialectShape &shape : shapes) {
+        for (std::size_t n : sizes) {
             const DialectInput input = shape.make(n);
-            for (Dialect d : dialect_matchers(input.fnm, true)) {
+            for (Dialect d : dialect_matchers(input.fnm, true, with_compile)) {
                 const std::string series = std::string("dialect_") + shape.name + "/" + dialect_name(d);
                 benchmark::RegisterBenchmark((series + "/" + std::to_string(n)).c_str(), [=](benchmark::State &state) {
                     run_dialect_shape(state, series, n, d, input);
@@ -533,7 +572,8 @@ int main(int argc, char **argv) {
     register_everyday();
     register_adversarial();
     register_dialect_everyday();
-    register_dialect_shapes();
+    register_dialect_shapes(dialect_shapes(), kDialectSizes, false);
+    register_dialect_shapes(dialect_bracket_shapes(), kBracketSizes, true);
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv))
         return 1;

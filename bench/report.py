@@ -383,6 +383,46 @@ def dialect_shapes(medians, errors, out):
     return ratios
 
 
+DIALECT_BRACKET_SHAPES = [
+    ("unclosed_opens", "[^n vs [^n"),
+    ("unclosed_star_opens", "[^n vs (*[)^(n/2)"),
+    ("unclosed_open_dash", "([-)^(n/2) vs itself"),
+]
+DIALECT_BRACKET_MATCHERS = ["fnmatch", "strmatch_fnmatch", "compiled", "compile_exec", "floor"]
+DIALECT_BRACKET_SIZES = (4096, 65536, 1048576)
+
+
+def dialect_bracket_shapes(medians, errors, out):
+    """Unclosed brackets, whose pattern is as long as the subject: the growth to 64 KiB and to 1 MiB."""
+    if not any(name.startswith(f"dialect_{shape}/") for shape, _ in DIALECT_BRACKET_SHAPES for name in medians):
+        return []
+    out.append("Patterns of `[` that no `]` closes, as long as the subject (compile_exec compiles the pattern "
+               "in every call); the growth from n=4096 to n=65536 and to n=1048576, and each over the floor's:")
+    out.append("")
+    out.append("| shape | matcher | " + " | ".join(f"n={n}" for n in DIALECT_BRACKET_SIZES) +
+               " | 65536 / 4096 | 1048576 / 4096 | against the floor's, to 65536 | to 1048576 |")
+    out.append("|---|---|" + "---|" * (len(DIALECT_BRACKET_SIZES) + 4))
+    ratios = []
+    for shape, label in DIALECT_BRACKET_SHAPES:
+        floor = dict(sizes_of(medians, f"dialect_{shape}/floor"))
+        floor_growth = [floor[n] / floor[4096] if n in floor and 4096 in floor else None for n in (65536, 1048576)]
+        for matcher in DIALECT_BRACKET_MATCHERS:
+            series = f"dialect_{shape}/{matcher}"
+            if not present(medians, errors, series):
+                continue
+            points = dict(sizes_of(medians, series))
+            growth = [points[n] / points[4096] if n in points and 4096 in points else None for n in (65536, 1048576)]
+            against = [f"{g / f:.2f}" if g and f and matcher != "floor" else "-" for g, f in zip(growth, floor_growth)]
+            out.append(f"| {label} | {matcher} | " +
+                       " | ".join(cell(medians, errors, series, n) for n in DIALECT_BRACKET_SIZES) + " | " +
+                       " | ".join(f"{g:.1f}" if g else "-" for g in growth) + " | " + " | ".join(against) + " |")
+            if matcher == "compile_exec" and growth[1] and floor_growth[1]:
+                ratios.append((f"{label}: compile_exec growth 4096 to 1048576 / the floor's",
+                               f"{growth[1] / floor_growth[1]:.2f}"))
+    out.append("")
+    return ratios
+
+
 NOTES = """Notation: a^n is n bytes `a`; (ab)^k is `ab` k times; n is the subject's length in bytes. Times
 are per call. strmatch(i) and strnmatch(i) are the one-shot calls (the sized one given lengths
 computed once beforehand, as a caller holding `std::string` has them); compiled is
@@ -434,6 +474,7 @@ def main():
         out.append("")
         ratios += dialect_everyday(medians, out)
         ratios += dialect_shapes(medians, errors, out)
+        ratios += dialect_bracket_shapes(medians, errors, out)
     if ratios:
         out.append("## Ratios")
         out.append("")

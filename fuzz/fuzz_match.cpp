@@ -11,7 +11,9 @@
 //   enough for it), the compiled form with the same flags against
 //   strmatch_fnmatch, and the compiled form's other flags (GLOBSTAR, CLASSES
 //   or ESCAPE off) against the glob reference; strmatch_check's report on
-//   the pattern is held to what matching makes of it.
+//   the pattern is held to what matching makes of it; compile, strmatch_exec
+//   and strmatch_fnmatch are each held to a linear bound of bracket reads,
+//   by the work counters.
 // - for brace alternation, as the same first byte (its low seven bits the
 //   flags, with STRMATCH_BRACES), pattern and subject: the compiled form
 //   against the brace expansion, on inputs short enough for it;
@@ -23,6 +25,8 @@
 // copies, so a read past a terminator or a length is reported.
 
 #include "core/work_count.h"
+#include "dialect/elements.h"
+#include "dialect/segment.h"
 #include "glob_cases.h"
 #include "heap_string.h"
 #include "reference/brace_expansion.h"
@@ -104,6 +108,60 @@ bool within_reference_reach(const std::string &pattern, const std::string &subje
     return pattern.size() + subject.size() <= reference_reach;
 }
 
+// The bracket reads of one compile or one match call grow linearly with the
+// pattern (dialect/bracket_reader.h: an unclosed '[' costs a few members,
+// not a reading to the end): at most this many steps per pattern byte.
+constexpr unsigned long long kBracketStepsPerByte = 64;
+
+// The most elements between two stars of the pattern, read as `d` reads it.
+// The later elements of a segment longer than the flat match keeps read
+// (dialect/segment.h) are read again at each place it is tried, within the
+// O(n * m) bound of such segments: the linear bound is held to the others.
+std::size_t longest_segment(const std::string &pattern, const strmatch_detail::Dialect &d) {
+    using namespace strmatch_detail;
+    const byte *p = bytes(pattern.c_str()), *const end = p + pattern.size();
+    UnclosedBrackets unclosed(end, d.escape);
+    std::size_t longest = 0, len = 0;
+    while (p != end) {
+        const Element e = read_element(p, end, d, unclosed);
+        len = e.kind == ElementKind::Star ? 0 : len + 1;
+        longest = std::max(longest, len);
+        p = e.next;
+    }
+    return longest;
+}
+
+// Compiling the pattern, and matching it with strmatch_fnmatch and the
+// compiled form, each reads its brackets in steps linear in its length.
+void check_dialect_cost(const std::string &pattern, const std::string &subject, int fnm, unsigned flags) {
+    using strmatch_detail::Work;
+    strmatch_detail::Dialect d;
+    d.classes = true;
+    d.escape = (flags & STRMATCH_ESCAPE) != 0;
+    d.pathname = (flags & STRMATCH_PATHNAME) != 0;
+    d.icase = (flags & STRMATCH_ICASE) != 0;
+    const bool match_bounded = longest_segment(pattern, d) <= strmatch_detail::kCachedElements;
+    const unsigned long long bound = kBracketStepsPerByte * (pattern.size() + 1);
+    const auto steps = [](auto &&run) {
+        strmatch_detail::reset_work_counts();
+        run();
+        const unsigned long long n = strmatch_detail::work_count(Work::bracket_read);
+        strmatch_detail::reset_work_counts();
+        return n;
+    };
+    const HeapString p(pattern), s(subject);
+    const HeapBytes pb(pattern), sb(subject);
+    strmatch_pattern compiled;
+    require(steps([&] { strmatch_compile(&compiled, pb.data(), pb.size(), flags); }) <= bound,
+            "strmatch_compile reads brackets in more steps than its linear bound");
+    if (!match_bounded)
+        return;
+    require(steps([&] { strmatch_exec(&compiled, sb.data(), sb.size()); }) <= bound,
+            "strmatch_exec reads brackets in more steps than its linear bound");
+    require(steps([&] { strmatch_fnmatch(p.get(), s.get(), fnm); }) <= bound,
+            "strmatch_fnmatch reads brackets in more steps than its linear bound");
+}
+
 // strmatch_check agrees with matching (without braces): a '[' it reports
 // as ordinary matches as "[[]" does, and a construct that it reports as
 // matching nothing leaves the pattern matching nothing.
@@ -139,6 +197,7 @@ void check_dialect(std::string_view input) {
     }
     const int fnm = glob_cases::fnmatch_flags(choice & 31u);
     const unsigned flags = glob_cases::dialect_flags(fnm);
+    check_dialect_cost(pattern, subject, fnm, flags);
 
     const HeapString p(pattern);
     const HeapString s(subject);

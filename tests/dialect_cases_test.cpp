@@ -285,15 +285,15 @@ TEST(PathRules, LeadingDirMatchesThePartBeforeASlash) {
 // Pieces longer than the elements kept read on the stack, and bracket
 // expressions long enough to be costly to read: the answers must not change
 // where the cache ends.
-TEST(LongPieces, AnswersDoNotChangeAtTheCacheBoundary) {
+TEST(LongSegments, AnswersDoNotChangeAtTheCacheBoundary) {
     for (std::size_t len : {62u, 63u, 64u, 65u, 66u, 130u}) {
-        std::string piece;
+        std::string segment;
         for (std::size_t i = 0; i < len; ++i)
-            piece += i % 3 == 0 ? "[ab]" : i % 3 == 1 ? "?" : "c";
+            segment += i % 3 == 0 ? "[ab]" : i % 3 == 1 ? "?" : "c";
         std::string subject;
         for (std::size_t i = 0; i < len; ++i)
             subject += i % 3 == 0 ? 'b' : i % 3 == 1 ? 'x' : 'c';
-        for (const std::string &pattern : {"*" + piece + "*", "*" + piece, "x*" + piece + "*y"}) {
+        for (const std::string &pattern : {"*" + segment + "*", "*" + segment, "x*" + segment + "*y"}) {
             for (const std::string &s : {"zz" + subject + "zz", subject, "x" + subject + "y",
                                          "zz" + subject.substr(0, len - 1) + "a" + subject}) {
                 for (int flags : {0, P, I}) {
@@ -305,7 +305,7 @@ TEST(LongPieces, AnswersDoNotChangeAtTheCacheBoundary) {
     }
 }
 
-TEST(LongPieces, ALargeBracketAfterAStarIsReadOnce) {
+TEST(LongSegments, ALargeBracketAfterAStarIsReadOnce) {
     std::string bracket = "[";
     for (int i = 0; i < 40000; ++i)
         bracket += static_cast<char>('b' + i % 20);
@@ -316,7 +316,7 @@ TEST(LongPieces, ALargeBracketAfterAStarIsReadOnce) {
     EXPECT_FALSE(dialect_matches(pattern, std::string(20000, 'a') + "ax", 0));
 }
 
-TEST(LongPieces, ManyComponentsUnderPathname) {
+TEST(LongSegments, ManyComponentsUnderPathname) {
     std::string subject, pattern;
     for (int i = 0; i < 10000; ++i) {
         subject += "ab/";
@@ -326,6 +326,108 @@ TEST(LongPieces, ManyComponentsUnderPathname) {
     EXPECT_TRUE(dialect_matches(pattern + "c", subject, P));
     EXPECT_FALSE(dialect_matches(pattern + "*/c", subject, P));
     EXPECT_TRUE(dialect_matches("*", subject, L | P));
+}
+
+// The faults that a draw of mutations once found unseen, on every entry
+// point: strmatch_fnmatch and the compiled form (dialect_matches) and a set
+// of the one pattern, from exact-size heap copies, so that the sanitizers
+// see a read past an end.
+bool every_entry_point_matches(const std::string &pattern, const std::string &subject, int fnm) {
+    const bool matches = dialect_matches(pattern, subject, fnm);
+    const HeapBytes pb(pattern), sb(subject);
+    strmatch_set *set = strmatch_set_new();
+    EXPECT_NE(set, nullptr);
+    EXPECT_EQ(strmatch_set_add(set, pb.data(), pb.size(), compile_flags(fnm)), 0);
+    EXPECT_EQ(strmatch_set_build(set), 0);
+    EXPECT_EQ(strmatch_set_first(set, sb.data(), sb.size()), matches ? 0 : -1)
+        << "a set differs on '" << pattern << "' '" << subject << "' flags " << fnm;
+    strmatch_set_free(set);
+    return matches;
+}
+
+void check_every_entry_point(const std::vector<Case> &cases) {
+    for (const Case &c : cases) {
+        EXPECT_EQ(every_entry_point_matches(c.pattern, c.subject, c.flags), c.match)
+            << "'" << c.pattern << "' '" << c.subject << "' flags " << c.flags;
+        EXPECT_EQ(fnmatch(c.pattern, c.subject, c.flags) == 0, c.match)
+            << "glibc: '" << c.pattern << "' '" << c.subject << "' flags " << c.flags;
+    }
+}
+
+// A collating symbol of the bytes that end or start one: "[.].]" is ']',
+// found by looking for ".]" right after the byte, not at it.
+TEST(Faults, CollatingSymbolsOfBracketBytes) {
+    check_every_entry_point({
+        {"[[.].]]", "]", 0, true},
+        {"[[.].]]", ".", 0, false},
+        {"[[.].]a]", "a", 0, true},
+        {"[[.].]-a]", "^", 0, true},
+        {"[![.].]]", "]", 0, false},
+        {"[[.[.]]", "[", 0, true},
+        {"[[...]]", ".", 0, true},
+        {"x*[[.].]]", "xy]", 0, true},
+        {"*[[.].]]*", "a]b", 0, true},
+        {"*[[.].]]*", "a.b", 0, false},
+    });
+}
+
+// A byte above 0x7F before a star is a literal: the pattern does not start
+// with a star, whatever byte it is.
+TEST(Faults, AByteAboveAsciiBeforeAStarIsALiteral) {
+    for (int b = 0x80; b < 0x100; ++b) {
+        const std::string byte(1, static_cast<char>(b));
+        for (int flags : {0, N, I, P}) {
+            EXPECT_FALSE(every_entry_point_matches(byte + "*", "a" + byte, flags)) << b << " flags " << flags;
+            EXPECT_TRUE(every_entry_point_matches(byte + "*", byte + "a", flags)) << b << " flags " << flags;
+            EXPECT_TRUE(every_entry_point_matches("*" + byte + "*", "a" + byte, flags)) << b << " flags " << flags;
+            EXPECT_FALSE(every_entry_point_matches(byte + "*" + byte, byte, flags)) << b << " flags " << flags;
+        }
+    }
+}
+
+// "*x*" searched for a set of ranges, on subjects of every length around
+// the 16-byte blocks and their 8- and 4-byte tails, with the member at each
+// place and nowhere.
+TEST(Faults, RangesSoughtInSubjectsOfEveryLength) {
+    for (const char *pattern : {"*[a-c]*", "*[!x]*", "*[a-cA-C0-9_]*"}) {
+        for (std::size_t n = 0; n <= 40; ++n) {
+            const std::string none(n, 'x');
+            EXPECT_FALSE(every_entry_point_matches(pattern, none, 0)) << pattern << " on " << n << " bytes";
+            for (std::size_t at = 0; at < n; ++at) {
+                std::string one = none;
+                one[at] = 'b';
+                EXPECT_TRUE(every_entry_point_matches(pattern, one, 0)) << pattern << " on " << n << " at " << at;
+            }
+        }
+    }
+}
+
+// Folded ranges: the capitals stand for their small letters and nothing
+// else joins the set.
+TEST(Faults, FoldedRangesHoldTheirCapitalsOnly) {
+    check_every_entry_point({
+        {"[a-c]", "B", I, true},
+        {"[a-c]", "D", I, false},
+        {"[a-c]", "\xc2", I, false},
+        {"[!a-c]", "B", I, false},
+        {"*[a-c]*", "xxBxx", I, true},
+        {"[Z-a]", "_", I, false},
+        {"[A-c]", "b", I, true},
+        {"[A-c]", "_", I, false},
+    });
+}
+
+// A pattern of stars only, one or more, as exact-size blocks: nothing past
+// the last star is read.
+TEST(Faults, StarsAloneReadNothingPastThePattern) {
+    for (const char *pattern : {"*", "**", "*a", "a*", "[*]*", "\\**"}) {
+        for (int flags : {0, N, P, D, L, I, P | D, P | L}) {
+            const bool glibc_empty = fnmatch(pattern, "", flags) == 0;
+            const bool glibc_x = fnmatch(pattern, "x", flags) == 0;
+            EXPECT_EQ(every_entry_point_matches(pattern, "", flags), glibc_empty) << pattern << " " << flags;
+            EXPECT_EQ(every_entry_point_matches(pattern, "x", flags), glibc_x) << pattern << " " << flags;
+        }
+    }
 }
 
 // Random patterns over every flag combination against the reference (which

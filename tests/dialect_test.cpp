@@ -163,6 +163,30 @@ TEST(Dialect, LongCasesAgreeWithGlibc) {
     }
 }
 
+// Patterns of many '[' that no ']' closes, and of ']' that an escape, a
+// class, "[=c=]" or "[.c.]" takes, where a reading of one '[' learns from
+// the reading of an earlier one that it reaches the end (dialect/
+// bracket_reader.h): the answers owed, under every flag combination.
+TEST(Dialect, UnclosedBracketsAgreeWithGlibc) {
+    const char *const pieces[] = {"[",  "[",  "]",  "\\", "\\]", "!",  "^", "-", "a",         "b", "*", "?",
+                                  "[:", ":]", "[=", "=]", "[.",  ".]", ":", "=", "[:alpha:]", "/", ".", "a-"};
+    glob_cases::Generator gen(1304);
+    const unsigned long long cases = glob_cases::case_count(100000) / 5;
+    for (unsigned long long i = 0; i < cases; ++i) {
+        const int fnm = glob_cases::fnmatch_flags(static_cast<unsigned>(i % 32));
+        std::string pattern;
+        for (unsigned k = 1 + gen.next(24); k > 0; --k)
+            pattern += pieces[gen.next(sizeof pieces / sizeof *pieces)];
+        const std::string subject = gen.subject(pattern);
+        const Owed want = owed(pattern, subject, fnm);
+        ASSERT_EQ(fnmatch_compat(pattern, subject, fnm), want.answer)
+            << describe(pattern, subject, static_cast<unsigned>(fnm));
+        const unsigned flags = dialect_flags(fnm) | (i % 3 == 0 ? STRMATCH_GLOBSTAR : 0u);
+        ASSERT_EQ(compiled(pattern, subject, flags), ref::match(subject, pattern, flags, matcher_quirks))
+            << describe(pattern, subject, flags);
+    }
+}
+
 // The shapes that strmatch_fnmatch and the compiled form decide before the
 // general match ("x*", "*x*", "*x", a head then "*x*"), with elements of
 // every kind (bracket expressions of one to five ranges, negated, folded,

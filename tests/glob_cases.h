@@ -54,8 +54,9 @@ inline unsigned dialect_flags(int fnm) {
 }
 
 // Single bytes and whole constructs: the bracket syntax and its malformed
-// neighbours, the letter ranges' neighbours (@ [ ` {), bytes above 0x7f,
-// and the path and period pieces.
+// neighbours, the letter ranges' neighbours (@ [ ` {), bytes above 0x7f
+// (also right before a star, where a pattern that starts with one must not
+// be taken for one that starts with a star), and the path and period pieces.
 inline const char *const pattern_pieces[] = {
     "[",         "]",         "!",         "^",       "-",           "\\",    "/",         ".",         "*",
     "?",         "a",         "b",         "z",       "A",           "Z",     ":",         "=",         "@",
@@ -65,7 +66,7 @@ inline const char *const pattern_pieces[] = {
     "[.]",       "[/]",       "[a-]",      "[-a]",    "[Z-a]",       "[@-[]", "[`-{]",     "[A-z]",     "[\\]]",
     "[\\\\]",    "[a\\-z]",   "[[]",       "[*?]",    "[:",          ":]",    "[:alpha:]", "[:upper:]", "[:lower:]",
     "[:digit:]", "[:punct:]", "[:space:]", "[:foo:]", "[:alnum:]",   "[.a.]", "[.-.]",     "[=a=]",     "[.",
-    "[=",        ".]",        "=]",        "-]",      "[\x80-\xff]",
+    "[=",        ".]",        "=]",        "-]",      "[\x80-\xff]", "\xaa*", "*\xaa",     "\xe9*",
 };
 
 inline const char subject_bytes[] = "[]!^-\\/.*?abzAZ:=@`{_09 xyXY";

@@ -59,7 +59,8 @@ inline bool star_takes(byte c, bool leading, const Dialect &d) {
 // A globstar takes whole components, none that starts with '.' under PERIOD.
 inline bool globstar_takes(byte c, bool leading) { return !(leading && c == '.'); }
 
-inline SweptElement sweep_element(const byte *p, const byte *end, const Dialect &d, byte c, bool leading) {
+inline SweptElement sweep_element(const byte *p, const byte *end, const Dialect &d, byte c, bool leading,
+                                  UnclosedBrackets &unclosed) {
     switch (*p) {
     case '*':
         return {ElementKind::Star, p + 1, star_takes(c, leading, d)};
@@ -68,7 +69,7 @@ inline SweptElement sweep_element(const byte *p, const byte *end, const Dialect 
     case '[':
         if (d.classes) {
             BracketShape shape;
-            const bool member = bracket_takes(p, end, d.icase, d.escape, c, shape);
+            const bool member = bracket_takes(p, end, d.icase, d.escape, c, shape, unclosed);
             if (shape.ordinary)
                 return {ElementKind::Literal, shape.next, c == '['};
             return {ElementKind::Set, shape.next, member && star_takes(c, leading, d)};
@@ -123,6 +124,7 @@ class BraceAutomaton {
     bool sweep(unsigned carried, bool consume, byte c, bool leading, bool dot_next) {
         bool alive = false;
         std::size_t depth = 0;
+        UnclosedBrackets unclosed(end_, d_.escape); // of this sweep's readings, in the pattern's order
         for (const byte *p = pattern_; p != end_;) {
             const std::size_t at = static_cast<std::size_t>(p - pattern_);
             // Each brace's byte on the stack: what reached the '{' in the
@@ -144,7 +146,7 @@ class BraceAutomaton {
                 ++p;
                 continue;
             }
-            const SweptElement e = sweep_element(p, end_, d_, c, leading);
+            const SweptElement e = sweep_element(p, end_, d_, c, leading, unclosed);
             STRMATCH_COUNT_WORK_DONE(Work::brace_element);
             const bool was = consume && state_.get(at);
             const bool takes = every_byte_ || e.takes;

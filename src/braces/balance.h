@@ -20,9 +20,10 @@ inline bool unbalanced_brace(const byte *pattern, std::size_t len, const Dialect
     const byte *const end = pattern + len;
     const byte *outermost_open = nullptr;
     std::size_t depth = 0;
+    UnclosedBrackets unclosed(end, d.escape);
     for (const byte *p = pattern; p != end;) {
         Element e;
-        read_element_into(e, p, end, d);
+        read_element_into(e, p, end, d, unclosed);
         switch (brace_token(e, p)) {
         case BraceToken::Open:
             if (depth++ == 0)

@@ -20,9 +20,10 @@ inline void mark_real_braces(const byte *pattern, std::size_t len, const Dialect
                              BitRow &open) {
     const byte *const end = pattern + len;
     std::size_t depth = 0;
+    UnclosedBrackets unclosed(end, d.escape);
     for (const byte *p = pattern; p != end;) {
         Element e;
-        read_element_into(e, p, end, d);
+        read_element_into(e, p, end, d, unclosed);
         const std::size_t at = static_cast<std::size_t>(p - pattern);
         switch (brace_token(e, p)) {
         case BraceToken::Open:

@@ -61,10 +61,12 @@ class SmallAutomaton {
         for (std::size_t w = 0; w < literal_bytes_; w += kPlaces)
             equal |= places_equal_masked(literals_ + w, 0xff, folded) << w;
         std::uint32_t taken = (equal & literal_) | (c == '/' ? slash_takers_ : other_takers_);
+        UnclosedBrackets unclosed(p.end, escape_); // the states' expressions, in the pattern's order
         for (std::uint32_t sets = set_states_ & asked; sets != 0; sets &= sets - 1) {
             const std::size_t k = lowest_bit(sets);
             BracketShape shape;
-            const bool member = bracket_takes(p.begin + set_at_[literals_[k]], p.end, icase_, escape_, c, shape);
+            const bool member =
+                bracket_takes(p.begin + set_at_[literals_[k]], p.end, icase_, escape_, c, shape, unclosed);
             taken |= member && !(pathname_ && c == '/') ? std::uint32_t{1} << k : 0u;
         }
         return taken & asked;
@@ -200,9 +202,10 @@ inline bool SmallAutomaton::plan(const byte *pattern, std::size_t len, const Dia
     // tell a separating ',' from a literal one.
     const std::size_t room = kSmallStates - (d.globstar ? 1 : 0); // the closing globstar's state
     std::size_t depth = 0;
+    UnclosedBrackets unclosed(end, d.escape);
     for (const byte *p = pattern; p != end;) {
         const std::size_t at = static_cast<std::size_t>(p - pattern);
-        const SweptElement e = sweep_element(p, end, d, 0, false);
+        const SweptElement e = sweep_element(p, end, d, 0, false, unclosed);
         const bool one_byte = e.next == p + 1;
         const byte b = *p;
         p = e.next;

@@ -46,9 +46,10 @@ inline BraceToken brace_token(const Element &e, const byte *p) {
 // has fallen below the deeper one first, and that was found already.
 inline bool has_braces(const byte *p, const byte *end, const Dialect &d) {
     std::size_t depth = 0, deepest_comma = 0;
+    UnclosedBrackets unclosed(end, d.escape);
     while (p != end) {
         Element e;
-        read_element_into(e, p, end, d);
+        read_element_into(e, p, end, d, unclosed);
         switch (brace_token(e, p)) {
         case BraceToken::Open:
             ++depth;
@@ -76,9 +77,10 @@ inline bool has_braces(const byte *p, const byte *end, const Dialect &d) {
 // open at once, a byte each on the sweep's stack.
 inline std::size_t count_opens(const byte *p, const byte *end, const Dialect &d) {
     std::size_t opens = 0;
+    UnclosedBrackets unclosed(end, d.escape);
     while (p != end) {
         Element e;
-        read_element_into(e, p, end, d);
+        read_element_into(e, p, end, d, unclosed);
         opens += brace_token(e, p) == BraceToken::Open ? 1 : 0;
         p = e.next;
     }

@@ -8,7 +8,7 @@
 
 namespace strmatch_detail {
 enum class Work {
-    bracket_read,     // a bracket expression read from its '['
+    bracket_read,     // a step of a bracket reading: a member, or a byte of a name in one
     candidate_match,  // a pattern of a set matched against the subject
     word_search_byte, // a subject byte read by a set's multi-string search
     brace_element,    // a pattern element met by a sweep of the braces' automaton

@@ -83,9 +83,10 @@ class RangesSink {
 
 // The bracket expression at `open` as the set of bytes that it matches,
 // written into `set`.
-inline BracketShape read_bracket(ByteSet &set, const byte *open, const byte *end, bool icase, bool escape) {
+inline BracketShape read_bracket(ByteSet &set, const byte *open, const byte *end, bool icase, bool escape,
+                                 UnclosedBrackets &unclosed) {
     SetSink sink(set, icase);
-    const BracketShape shape = BracketReader<SetSink>(open, end, icase, escape, sink).read();
+    const BracketShape shape = BracketReader<SetSink>(open, end, icase, escape, sink, &unclosed).read();
     if (shape.ordinary || shape.invalid)
         set.clear();
     if (shape.ordinary)
@@ -106,13 +107,14 @@ inline bool plain_bracket_takes(const byte *open, const byte *end, bool icase, b
 }
 
 // The same for one subject byte: whether it matches, and the shape.
-inline bool bracket_takes(const byte *open, const byte *end, bool icase, bool escape, byte b, BracketShape &shape) {
+inline bool bracket_takes(const byte *open, const byte *end, bool icase, bool escape, byte b, BracketShape &shape,
+                          UnclosedBrackets &unclosed) {
     bool handled;
     const bool plain = plain_bracket_takes(open, end, icase, b, shape, handled);
     if (handled)
         return plain;
     ByteSink sink(b, icase);
-    shape = BracketReader<ByteSink>(open, end, icase, escape, sink).read();
+    shape = BracketReader<ByteSink>(open, end, icase, escape, sink, &unclosed).read();
     if (shape.ordinary)
         return b == '[';
     return !shape.invalid && sink.found() != shape.negated;

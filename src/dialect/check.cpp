@@ -52,9 +52,10 @@ int fault_code(BracketFault why) {
 // mean of what it looks like. A fault ends the reading, so a reversed range
 // seen before it comes first in pattern order; an expression that takes no
 // byte is reported only when nothing inside it explains why.
-int bracket_check(const byte *open, const byte *end, const Element &e, const Dialect &d, const byte *&at) {
+int bracket_check(const byte *open, const byte *end, const Element &e, const Dialect &d, UnclosedBrackets &unclosed,
+                  const byte *&at) {
     CheckSink sink;
-    const BracketShape shape = BracketReader<CheckSink>(open, end, d.icase, d.escape, sink).read();
+    const BracketShape shape = BracketReader<CheckSink>(open, end, d.icase, d.escape, sink, &unclosed).read();
     if (shape.ordinary) {
         at = open;
         return STRMATCH_CHECK_UNTERMINATED_BRACKET;
@@ -76,9 +77,10 @@ int bracket_check(const byte *open, const byte *end, const Element &e, const Dia
 
 // What element e at p does not mean of what it looks like, runs of stars
 // apart.
-int element_check(const Element &e, const byte *p, const byte *end, const Dialect &d, const byte *&at) {
+int element_check(const Element &e, const byte *p, const byte *end, const Dialect &d, UnclosedBrackets &unclosed,
+                  const byte *&at) {
     if (d.classes && *p == '[')
-        return bracket_check(p, end, e, d, at);
+        return bracket_check(p, end, e, d, unclosed, at);
     if (d.escape && *p == '\\' && p + 1 == end) {
         at = p;
         return STRMATCH_CHECK_TRAILING_ESCAPE;
@@ -136,10 +138,14 @@ int dialect_check(const byte *pattern, std::size_t len, const Dialect &d, const 
     const byte *at = nullptr;
     int code = 0;
     StarRuns runs(edges);
+    // Each bracket expression is read twice, as an element and for the
+    // check, in the pattern's order.
+    UnclosedBrackets unclosed(end, d.escape);
     for (const byte *p = pattern; p != end && code == 0;) {
         Element e;
-        read_element_into(e, p, end, d);
-        code = d.globstar && !runs.take(e, p, at) ? STRMATCH_CHECK_PLAIN_GLOBSTAR : element_check(e, p, end, d, at);
+        read_element_into(e, p, end, d, unclosed);
+        code = d.globstar && !runs.take(e, p, at) ? STRMATCH_CHECK_PLAIN_GLOBSTAR
+                                                  : element_check(e, p, end, d, unclosed, at);
         p = e.next;
     }
     if (code == 0 && d.globstar && !runs.finish(at))

@@ -31,12 +31,12 @@ ByteSet taken_by(const Element &e, bool leading, const Dialect &d) {
 // where those are not stars, are kept as sets and tested before anything
 // else. The last one's set is a superset (a leading place is not assumed),
 // and a match that may stop before a '/' has no last byte to test.
-void plan_ends(DialectForm &f) {
+void plan_ends(DialectForm &f, UnclosedBrackets &unclosed) {
     const Dialect &d = f.dialect;
     const byte *const end = f.pattern + f.len;
     if (f.len == 0)
         return;
-    Element e = read_element(f.pattern, end, d);
+    Element e = read_element(f.pattern, end, d, unclosed);
     const bool first_star = e.kind == ElementKind::Star;
     if (!first_star && !d.globstar) {
         f.filter_first = true;
@@ -46,7 +46,7 @@ void plan_ends(DialectForm &f) {
     bool only_stars_after_first = true;
     std::size_t elements = 1;
     while (e.next != end) {
-        e = read_element(e.next, end, d);
+        e = read_element(e.next, end, d, unclosed);
         ++elements;
         only_stars_after_first = only_stars_after_first && e.kind == ElementKind::Star;
     }
@@ -65,7 +65,7 @@ void plan_ends(DialectForm &f) {
 // LEADING_DIR of its first, is one that x takes. The set is made once here,
 // so that a match is one scan of bit tests, where the flat matcher would
 // read the element again and place it as a segment.
-void plan_search(DialectForm &f) {
+void plan_search(DialectForm &f, UnclosedBrackets &unclosed) {
     const Dialect &d = f.dialect;
     const byte *p = f.pattern, *const end = f.pattern + f.len;
     if (d.globstar || p == end || *p != '*')
@@ -74,7 +74,7 @@ void plan_search(DialectForm &f) {
         ++p;
     if (p == end)
         return;
-    const Element e = read_element(p, end, d);
+    const Element e = read_element(p, end, d, unclosed);
     if (e.kind == ElementKind::Star || e.kind == ElementKind::Slash || e.next == end || !only_stars_in(e.next, end))
         return;
     f.search_only = true;
@@ -115,8 +115,11 @@ void dialect_compile(void *storage, const char *pattern, std::size_t len, unsign
                                                ByteSet{},
                                                ByteSet{},
                                                ByteRanges{}};
-    plan_ends(*f);
-    plan_search(*f);
+    // One pattern, read in order by plan_ends and then again at its first
+    // element after the stars by plan_search.
+    UnclosedBrackets unclosed(f->pattern + len, f->dialect.escape);
+    plan_ends(*f, unclosed);
+    plan_search(*f, unclosed);
 }
 
 int dialect_exec(const DialectForm &f, const char *subject, std::size_t len) noexcept {

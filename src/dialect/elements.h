@@ -47,7 +47,8 @@ inline byte dialect_fold(const Dialect &d, byte c) { return d.icase ? fold_lower
 // '.' is not leading ("a\/?x" matches "a/.x" with PERIOD), and after a star
 // it is looked for only before the component's end, so that "*\/x" misses
 // "a/x". Here it is the '/' it stands for.
-inline void read_element_into(Element &e, const byte *p, const byte *end, const Dialect &d) {
+inline void read_element_into(Element &e, const byte *p, const byte *end, const Dialect &d,
+                              UnclosedBrackets &unclosed) {
     e.kind = ElementKind::Literal;
     e.literal = *p;
     e.next = p + 1;
@@ -61,7 +62,7 @@ inline void read_element_into(Element &e, const byte *p, const byte *end, const 
     case '[':
         if (d.classes) {
             e.kind = ElementKind::Set;
-            e.next = read_bracket(e.set, p, end, d.icase, d.escape).next;
+            e.next = read_bracket(e.set, p, end, d.icase, d.escape, unclosed).next;
             if (d.pathname)
                 e.set.remove('/');
             return;
@@ -93,9 +94,9 @@ inline void read_element_into(Element &e, const byte *p, const byte *end, const 
     e.literal = dialect_fold(d, *p);
 }
 
-inline Element read_element(const byte *p, const byte *end, const Dialect &d) {
+inline Element read_element(const byte *p, const byte *end, const Dialect &d, UnclosedBrackets &unclosed) {
     Element e;
-    read_element_into(e, p, end, d);
+    read_element_into(e, p, end, d, unclosed);
     return e;
 }
 

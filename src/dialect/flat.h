@@ -48,10 +48,10 @@ inline bool only_stars_in(const byte *p, const byte *end) {
 // s[pos, component_end), which must reach the subject's end unless
 // LEADING_DIR: one scan, no segment to place.
 inline bool element_between_last_stars(const byte *s, std::size_t n, std::size_t pos, std::size_t component_end,
-                                       const byte *p, const byte *end, const Dialect &d) {
+                                       const byte *p, const byte *end, const Dialect &d, UnclosedBrackets &unclosed) {
     if (component_end != n && !d.leading_dir)
         return false;
-    const Element e = read_element(p, end, d);
+    const Element e = read_element(p, end, d, unclosed);
     ByteRanges ranges;
     if (e.kind == ElementKind::Set && component_end - pos >= kRangesPayOff && ranges.assign(e.set))
         return ranges.any_in(s + pos, component_end - pos);
@@ -70,6 +70,7 @@ bool dialect_match_flat_from(const byte *s, std::size_t n, const byte *p, std::s
     if (kTerminated)
         n = ~std::size_t{0};
     const byte *const end = p + m;
+    UnclosedBrackets unclosed(end, d.escape);
     // Under PATHNAME, the first '/' at or after pos (n if none): found again
     // only once pos has passed it, so that the stars of one component cost
     // one scan of it between them.
@@ -85,7 +86,7 @@ bool dialect_match_flat_from(const byte *s, std::size_t n, const byte *p, std::s
             if (c == '[' && d.classes) {
                 BracketShape shape;
                 if ((d.pathname && b == '/') || (leading && b == '.') ||
-                    !bracket_takes(p, end, d.icase, d.escape, b, shape))
+                    !bracket_takes(p, end, d.icase, d.escape, b, shape, unclosed))
                     return false;
                 p = shape.next;
             } else if (c == '?') {
@@ -93,7 +94,7 @@ bool dialect_match_flat_from(const byte *s, std::size_t n, const byte *p, std::s
                     return false;
                 ++p;
             } else if ((c == '\\' && d.escape) || (c == '/' && d.pathname)) {
-                const Element e = read_element(p, end, d);
+                const Element e = read_element(p, end, d, unclosed);
                 if (!element_takes(e, b, leading, d))
                     return false;
                 leading = leads(e, d);
@@ -143,11 +144,13 @@ bool dialect_match_flat_from(const byte *s, std::size_t n, const byte *p, std::s
 
         // A last segment must end at the subject's end: it has one place, where
         // it is matched in place.
-        const SegmentCount count = count_segment(p, end, d);
+        // The segment is read twice from here, counted and then placed.
+        unclosed.mark(p);
+        const SegmentCount count = count_segment(p, end, d, unclosed);
         if (count.invalid)
             return false;
         if (count.len == 1 && !count.final && only_stars_in(count.stop, end))
-            return element_between_last_stars(s, n, pos, component_end, p, end, d);
+            return element_between_last_stars(s, n, pos, component_end, p, end, d, unclosed);
         if (count.final && !d.leading_dir) {
             if (n - pos < count.len || n - count.len >= component_end)
                 return false;
@@ -155,7 +158,7 @@ bool dialect_match_flat_from(const byte *s, std::size_t n, const byte *p, std::s
             leading = false;
             continue;
         }
-        const SegmentPlace place = place_segment(s, n, pos, component_end, p, end, d);
+        const SegmentPlace place = place_segment(s, n, pos, component_end, p, end, d, unclosed);
         if (place.stop == nullptr)
             return false;
         if (place.stop == end)

@@ -29,9 +29,12 @@ namespace strmatch_detail {
 class Components {
   public:
     // A subject's components.
-    Components(const byte *s, std::size_t n) : s_(s), n_(n) { find_end(); }
+    Components(const byte *s, std::size_t n) : s_(s), n_(n), unclosed_(s + n, false) { find_end(); }
     // A pattern's components, read as `d` reads them.
-    Components(const byte *p, std::size_t m, const Dialect &d) : s_(p), n_(m), pattern_(&d) { find_end(); }
+    Components(const byte *p, std::size_t m, const Dialect &d)
+        : s_(p), n_(m), pattern_(&d), unclosed_(p + m, d.escape) {
+        find_end();
+    }
 
     bool done() const { return start_ > n_; }
     const byte *data() const { return s_ + start_; }
@@ -64,7 +67,7 @@ class Components {
                 // A malformed one matches nothing, and neither does the
                 // component that it then ends.
                 BracketShape shape;
-                bracket_takes(p, end, pattern_->icase, pattern_->escape, 0, shape);
+                bracket_takes(p, end, pattern_->icase, pattern_->escape, 0, shape, unclosed_);
                 p = shape.invalid ? end : shape.next;
             } else {
                 ++p;
@@ -76,6 +79,7 @@ class Components {
     const byte *s_;
     std::size_t n_;
     const Dialect *pattern_ = nullptr;
+    UnclosedBrackets unclosed_; // of the pattern's readings so far
     std::size_t start_ = 0;
     std::size_t end_ = 0;
     std::size_t separator_ = 1;

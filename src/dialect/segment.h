@@ -25,14 +25,15 @@ constexpr std::size_t kCachedElements = 64;
 // The fixed segment from `begin` up to the next star or the pattern's end.
 class Segment {
   public:
-    Segment(const byte *begin, const byte *end, const Dialect &d) : end_(end), d_(d) {
+    Segment(const byte *begin, const byte *end, const Dialect &d, UnclosedBrackets &unclosed)
+        : end_(end), d_(d), unclosed_(unclosed) {
         const byte *p = begin;
         Element beyond;
         while (p != end && *p != '*') {
             if (len_ == kCachedElements)
                 rest_ = p;
             Element &e = len_ < kCachedElements ? cache_[len_] : beyond;
-            read_element_into(e, p, end, d);
+            read_element_into(e, p, end, d, unclosed);
             last_slash_ = e.kind == ElementKind::Slash;
             p = e.next;
             ++len_;
@@ -57,7 +58,7 @@ class Segment {
         }
         const byte *p = rest_;
         for (std::size_t i = cached; i < len_; ++i) {
-            const Element e = read_element(p, end_, d_);
+            const Element e = read_element(p, end_, d_, unclosed_);
             if (!element_takes(e, s[i], leading, d_))
                 return false;
             leading = leads(e, d_);
@@ -69,6 +70,7 @@ class Segment {
   private:
     const byte *end_;
     const Dialect &d_;
+    UnclosedBrackets &unclosed_;
     const byte *stop_ = nullptr;
     const byte *rest_ = nullptr; // the first element not cached
     std::size_t len_ = 0;
@@ -104,8 +106,8 @@ struct SegmentPlace {
 // before a star do without.
 STRMATCH_NOINLINE inline SegmentPlace place_segment(const byte *s, std::size_t n, std::size_t from,
                                                     std::size_t component_end, const byte *p, const byte *end,
-                                                    const Dialect &d) {
-    const Segment segment(p, end, d);
+                                                    const Dialect &d, UnclosedBrackets &unclosed) {
+    const Segment segment(p, end, d, unclosed);
     const std::size_t len = segment.length();
     for (std::size_t q = from;; ++q) {
         q = first_place_taking(segment.first(), s, q, component_end, d);
@@ -126,12 +128,12 @@ struct SegmentCount {
 };
 
 // The elements of the segment at p, counted without reading any into a set.
-inline SegmentCount count_segment(const byte *p, const byte *end, const Dialect &d) {
+inline SegmentCount count_segment(const byte *p, const byte *end, const Dialect &d, UnclosedBrackets &unclosed) {
     SegmentCount count{0, false, false, end};
     for (; p != end && *p != '*'; ++count.len) {
         if (*p == '[' && d.classes) {
             BracketShape shape;
-            bracket_takes(p, end, d.icase, d.escape, 0, shape);
+            bracket_takes(p, end, d.icase, d.escape, 0, shape, unclosed);
             if (shape.invalid) {
                 count.invalid = true;
                 return count;

@@ -77,7 +77,8 @@ inline Decided element_between_stars(const byte *s, const TerminatedPlace &place
         read_simple_element(x, d, ranges, ranged);
     if (ranged)
         return ranges.any_in(s + pos, reach - pos) ? Decided::Yes : Decided::No;
-    return element_between_last_stars(s, n, pos, reach, x, after_x, d) ? Decided::Yes : Decided::No;
+    UnclosedBrackets unclosed(after_x, d.escape);
+    return element_between_last_stars(s, n, pos, reach, x, after_x, d, unclosed) ? Decided::Yes : Decided::No;
 }
 
 // A star at place.p followed by a last segment of elements that the plain
