@@ -90,7 +90,8 @@ int strmatch_ignore_build(strmatch_ignore *ig) STRMATCH_NOEXCEPT;
  * empty path), _EXCLUDED or _INCLUDED, or -1 when ig is NULL or not built.
  * *rule, when rule is not NULL, receives the deciding rule's number, or -1
  * for none. Folders above the path are not looked at: see
- * strmatch_ignore_path. Costs two set lookups at most. */
+ * strmatch_ignore_path. Costs one set lookup: the set of every rule for a
+ * folder, the set without the folder-only rules for a file. */
 int strmatch_ignore_match(const strmatch_ignore *ig, const char *path, size_t len, int is_dir,
                           int *rule) STRMATCH_NOEXCEPT;
 
