@@ -127,9 +127,7 @@ constexpr std::size_t kLoopedAtMost = 4;
 // hashing it, walking the tries, the word search) is more than matching each
 // pattern after its quick check (set/quick_check.h), which rules most out
 // at once. The loop's answers are the loop's by construction.
-bool looped(const Built &b) {
-    return b.general.size() == b.compiled.size() || b.compiled.size() <= kLoopedAtMost;
-}
+bool looped(const Built &b) { return b.general.size() == b.compiled.size() || b.compiled.size() <= kLoopedAtMost; }
 
 bool fill(Built &b, const strmatch_set &set) {
     const std::size_t n = set.stored.size();
