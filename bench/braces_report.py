@@ -2,7 +2,9 @@
 """Renders the braces benchmark (bench/braces_run.sh) as Markdown tables:
 the everyday names per form and per peer with the ratios the targets name,
 the blow-up shapes' growth from 4 KiB to 64 KiB against the floor's, and
-compile time against the pattern's length.
+compile time against the pattern's length. Times are CPU time, medians of
+the repetitions: on a machine shared with other work the wall-clock time
+of a run also holds the time it waited for the core.
 
 usage: braces_report.py BENCHMARK_JSON PEERS_TXT COUNTS_TXT"""
 import json
@@ -15,7 +17,7 @@ def medians(path):
     for r in runs:
         if r.get("aggregate_name") == "median":
             name = r["run_name"]
-            per = r["real_time"] / r.get("calls", 1) if "calls" in r else r["real_time"]
+            per = r["cpu_time"] / r["calls"] if r.get("calls") else r["cpu_time"]
             out[name] = per
     return out
 
@@ -37,12 +39,13 @@ def main():
         peers[(case, peer)] = float(t)
         peer_counts[(case, peer)] = int(matched)
     counts = dict(line.split() for line in open(sys.argv[3]))
-    cases = [("c_or_h", "`*.{c,h}`", "bracket"), ("images", "`*.{jpg,jpeg,png,gif,webp}`", None),
-             ("ts_under_src", "`src/**/*.{ts,tsx}`, GLOBSTAR", None),
-             ("readme_or_license", "`{README,LICENSE}*`", None)]
+    cases = [("c_or_h", "`*.{c,h}`", "`*.{c,h}`"),
+             ("images", "`*.{jpg,jpeg,png,gif,webp}`", "`*.{jpg,jpeg,png,gif,webp}`"),
+             ("ts_under_src", "`src/**/*.{ts,tsx}`, GLOBSTAR", "`src/**/*.{ts,tsx}`"),
+             ("readme_or_license", "`{README,LICENSE}*`", "`{README,LICENSE}*`")]
     print("| pattern | braces | bracket | set of expansions | loop over them | braces / fastest brace-free |")
     print("|---|---|---|---|---|---|")
-    for case, label, bracket in cases:
+    for case, label, _ in cases:
         b = m.get(f"braces_everyday/{case}/braces")
         alts = {f: m.get(f"braces_everyday/{case}/{f}") for f in ("bracket", "set", "loop")}
         present = [v for v in alts.values() if v]
@@ -52,12 +55,12 @@ def main():
     print()
     print("| pattern, `*` not crossing `/` | braces, GLOBSTAR | picomatch | minimatch | faster peer / braces |")
     print("|---|---|---|---|---|")
-    for case, label, _ in cases:
+    for case, _, label in cases:
         b = m.get(f"braces_everyday/{case}/braces_globstar")
         pico, mini = peers[(case, "picomatch")], peers[(case, "minimatch")]
         same = all(peer_counts[(case, p)] == int(counts[case]) for p in ("picomatch", "minimatch"))
         note = "" if same else " (answers differ)"
-        print(f"| {label.split(',')[0]} | {ns(b)} | {ns(pico)} | {ns(mini)} | {min(pico, mini) / b:.1f}{note} |")
+        print(f"| {label} | {ns(b)} | {ns(pico)} | {ns(mini)} | {min(pico, mini) / b:.1f}{note} |")
     print()
     floor = (m["braces_blowup/floor/65536"], m["braces_blowup/floor/4096"])
     floor_growth = floor[0] / floor[1]

@@ -8,17 +8,19 @@ Writes into OUT (default build-bench/ignore-workload):
               in, relative to the top '/', without a leading '/') TAB the
               file it was copied to (files/N)
   files/N     the ignore files' texts, as they are
-  rules.txt   a flat rule list of --rules rules (default 5000), one a line:
+  rules.txt   a flat rule list of --rules rules (default 50000), one a line:
               first every rule line of the real files (no blank lines or
-              comments), in the files' order; then, when the machine has
+              comments, and no catch-all such as '*', which would ignore
+              everything at the top), in the files' order; then, when the machine has
               fewer, rules drawn in the real rules' proportions of shapes
               ('*.ext', 'name', 'name/', '/anchored/path', 'dir/**',
-              '**/name', '!name', 'prefix*', '*word*') with names, folders
-              and extensions taken from the paths below, at their real
-              frequencies
+              '**/name', '!name', 'prefix*', '*word*') with names and folders
+              and extensions taken from the paths below, each distinct one
+              as likely as another
   paths.txt   --paths paths (default 150000), one a line, relative to the
               top, a folder marked with a trailing '/': the trees that hold
-              the ignore files, then /usr, walked in order
+              the ignore files, then /usr, each walked in order up to an
+              equal share
   summary.txt what was found and made
 
 usage: bench/ignore_workload.py [--out OUT] [--rules N] [--paths N] [--seed N]
@@ -26,6 +28,7 @@ usage: bench/ignore_workload.py [--out OUT] [--rules N] [--paths N] [--seed N]
 
 import argparse
 import collections
+import itertools
 import os
 import random
 import re
@@ -63,9 +66,14 @@ def tree_roots(files):
 
 
 def walk_paths(roots, wanted, out):
+    """Each tree's paths in walk order, each tree up to an equal share of
+    `wanted` (the last, /usr, takes what the others leave)."""
     paths, seen = [], set()
-    for root in roots:
+    for k, root in enumerate(roots):
+        share = len(paths) + (wanted - len(paths)) // (len(roots) - k)
         for top, dirs, files in os.walk(root):
+            if len(paths) >= share:
+                break
             dirs[:] = sorted(d for d in dirs if not skipped(os.path.join(top, d), out) and d != ".git")
             for name in dirs + sorted(files):
                 full = os.path.join(top, name)
@@ -74,8 +82,8 @@ def walk_paths(roots, wanted, out):
                     continue
                 seen.add(rel)
                 paths.append(rel + "/" if name in dirs else rel)
-                if len(paths) >= wanted:
-                    return paths
+                if len(paths) >= share:
+                    break
     return paths
 
 
@@ -84,6 +92,14 @@ def rule_lines(text):
         stripped = line.strip()
         if stripped and not line.startswith(b"#"):
             yield line.rstrip(b"\r")
+
+
+def catch_all(rule):
+    """A rule of stars and slashes alone ('*', '/*', '**/'): in its own
+    folder it keeps that folder out of a repository; moved to the top of a
+    flat list it would ignore every path."""
+    body = rule.strip().lstrip(b"!")
+    return body != b"" and body.strip(b"*/") == b""
 
 
 SHAPES = [
@@ -108,7 +124,7 @@ def shape_of(rule):
 
 def drawn_rule(shape, rng, names, folders, extensions):
     """One made-up rule of a shape, from the paths' own vocabulary."""
-    pick = lambda counter: rng.choices(counter[0], weights=counter[1])[0]
+    pick = lambda counter: rng.choices(counter[0], cum_weights=counter[1])[0]
     if shape == "ext":
         return "*." + pick(extensions)
     if shape == "dir":
@@ -123,33 +139,36 @@ def drawn_rule(shape, rng, names, folders, extensions):
         return "!" + pick(names)
     if shape == "prefix":
         name = pick(names)
-        return name[: max(1, len(name) // 2)] + "*"
+        return name[: max(3, len(name) * 2 // 3)] + "*"
     if shape == "word":
         name = pick(names)
-        return "*" + name[: max(2, len(name) // 2)] + "*"
+        return "*" + name[: max(4, len(name) * 2 // 3)] + "*"
     if shape == "name":
         return pick(names)
     return pick(folders) + "/*." + pick(extensions)
 
 
 def vocabulary(paths):
+    """The paths' names, folders and extensions, each once: a rule names a
+    build output, not the commonest folder or extension of the tree."""
     names, folders, extensions = collections.Counter(), collections.Counter(), collections.Counter()
     for p in paths:
         is_dir = p.endswith("/")
         last = p.rstrip("/").rsplit("/", 1)[-1]
         if not last or any(c in last for c in "*?[\\!# \t\r\n"):
             continue
-        (folders if is_dir else names)[last] += 1
+        (folders if is_dir else names)[last] = 1
         if not is_dir and "." in last[1:]:
-            extensions[last.rsplit(".", 1)[1]] += 1
-    as_lists = lambda c: (list(c.keys()), list(c.values()))
+            extensions[last.rsplit(".", 1)[1]] = 1
+    # with cumulative weights, so that a draw is a binary search
+    as_lists = lambda c: (list(c.keys()), list(itertools.accumulate(c.values())))
     return as_lists(names), as_lists(folders), as_lists(extensions)
 
 
 def main():
     parser = argparse.ArgumentParser(description=__doc__, formatter_class=argparse.RawDescriptionHelpFormatter)
     parser.add_argument("--out", default="build-bench/ignore-workload")
-    parser.add_argument("--rules", type=int, default=5000)
+    parser.add_argument("--rules", type=int, default=50000)
     parser.add_argument("--paths", type=int, default=150000)
     parser.add_argument("--seed", type=int, default=25)
     args = parser.parse_args()
@@ -179,7 +198,8 @@ def main():
     rng = random.Random(args.seed)
     shapes = collections.Counter(shape_of(r) for r in real_rules)
     names, folders, extensions = vocabulary(paths)
-    rules = list(real_rules[: args.rules])
+    flat_real = [r for r in real_rules if not catch_all(r)]
+    rules = list(flat_real[: args.rules])
     seen = set(rules)
     shape_names, shape_weights = list(shapes.keys()), list(shapes.values())
     while len(rules) < args.rules and shape_names:
@@ -195,8 +215,9 @@ def main():
     with open(os.path.join(out, "summary.txt"), "w") as f:
         f.write("ignore files: %d (%d rule lines) in %d trees\n" % (len(files), len(real_rules), len(roots) - 1))
         f.write("paths: %d (from %d trees: %s)\n" % (len(paths), len(roots), ", ".join(roots[:3] + ["..."] + roots[-1:])))
-        f.write("flat rules: %d, of which %d real and %d drawn in the real shapes' proportions\n"
-                % (len(rules), min(len(real_rules), args.rules), len(rules) - min(len(real_rules), args.rules)))
+        real = min(len(flat_real), args.rules)
+        f.write("flat rules: %d, of which %d real (%d catch-alls such as '*' left out) and %d drawn in the real"
+                " shapes' proportions\n" % (len(rules), real, len(real_rules) - len(flat_real), len(rules) - real))
         f.write("shapes of the real rules: %s\n" % ", ".join("%s %d" % kv for kv in shapes.most_common()))
     sys.stdout.write(open(os.path.join(out, "summary.txt")).read())
 

@@ -1,8 +1,9 @@
 #!/usr/bin/env python3
 """Makes a rule-list mix from the real file names of this machine, into
-build-bench/rules-data/: names.txt, NAMES paths (default 100,000) drawn at
-random from the files under the trees given (default /usr), relative to their
-tree; and patterns.txt, COUNT patterns (default 10,000) in the proportions of
+build-bench/rules-data/: names.txt, NAMES file names (default 100,000: the
+last component of files drawn at random from those under the trees given,
+default /usr, so that a name comes as often as files bear it); and
+patterns.txt, COUNT patterns (default 10,000) in the proportions of
 a rule list: 40% *.ext, 20% literal names, 15% prefix*, 10% *suffix, 10%
 *word* and 5% of several stars. Each extension, name, head, tail and word is
 taken from a name drawn at random, so they come at their real frequencies
@@ -32,23 +33,22 @@ def main():
     rng = random.Random(24)
     trees = sys.argv[1:] or ["/usr"]
     every = sorted(set(walk(trees)))
-    names = rng.sample(every, min(NAMES, len(every)))
+    names = [p.rsplit("/", 1)[-1] for p in rng.sample(every, min(NAMES, len(every)))]
     words = lambda n: re.findall(r"[A-Za-z]{3,}", n)
 
     def extension():
         while True:
-            base = rng.choice(names).rsplit("/", 1)[-1]
+            base = rng.choice(names)
             if "." in base.strip("."):
                 return "*." + base.rsplit(".", 1)[1]
 
     def head():
         n = rng.choice(names)
-        cut = [i + 1 for i, c in enumerate(n) if c == "/"] or [min(len(n), rng.randint(3, 8))]
-        return n[: rng.choice(cut)] + "*"
+        return n[: min(len(n), rng.randint(3, 8))] + "*"
 
     def tail():
         n = rng.choice(names)
-        return "*" + n[-rng.randint(3, min(8, len(n))):]
+        return "*" + n[-rng.randint(min(3, len(n)), min(8, len(n))):]
 
     def word():
         while True:

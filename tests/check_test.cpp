@@ -240,7 +240,16 @@ ReadAs read_as(const std::string &p, unsigned flags, int code, std::size_t at) {
 TEST(Check, ReportsAgreeWithMatching) {
     RandomPatterns random;
     std::vector<int> met(9, 0);
-    for (int round = scaled(6000); round-- > 0;) {
+    const auto all_met = [&met] {
+        for (int n : met)
+            if (n == 0)
+                return false;
+        return true;
+    };
+    // Scaled down, the rounds go on past their count until every code is
+    // met, up to the unscaled count.
+    const int rounds = scaled(6000);
+    for (int round = 0; round < 6000 && (round < rounds || !all_met()); ++round) {
         const std::string p = random.pattern();
         const unsigned flags = random.flags();
         std::size_t at;

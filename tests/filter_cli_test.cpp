@@ -170,6 +170,24 @@ TEST(FilterCli, IgnoreFiles) {
     }
 }
 
+TEST(FilterCli, Warnings) {
+    // a pattern that does not mean what it looks like is reported with its
+    // file and line, and used as it is
+    TempFile patterns("*.c\n[abc\n"), rules("x[[:alpah:]]\nfoo**/bar\na**b\n");
+    const FilterRun p = filter({"--classes", "-f", patterns.name()}, "a.c\n[abc\n");
+    EXPECT_EQ(p.out, "a.c\n[abc\n");
+    EXPECT_EQ(p.status, 0);
+    EXPECT_EQ(p.err,
+              "strmatch-filter: " + patterns.name() + ":2: warning: a '[' without its ']', at byte 1 of '[abc'\n");
+    const FilterRun r = filter({"--ignore", rules.name()}, "xa\n");
+    EXPECT_EQ(r.err, "strmatch-filter: " + rules.name() +
+                         ":1: warning: an unknown class name, at byte 3 of 'x[[:alpah:]]'\n" +
+                         "strmatch-filter: " + rules.name() +
+                         ":3: warning: a '**' that is not a whole component (a plain star), at byte 2 of 'a**b'\n")
+        << "git's '**' after a literal head (line 2) is no plain star";
+    EXPECT_EQ(filter({"-e", "[abc"}, "").err, "") << "without --classes a '[' is an ordinary byte";
+}
+
 TEST(FilterCli, Errors) {
     const Case cases[] = {
         {"no pattern at all", {}, "a\n", "", 2},

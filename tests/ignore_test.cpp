@@ -15,6 +15,7 @@
 #include <string>
 #include <sys/stat.h>
 #include <sys/wait.h>
+#include <thread>
 #include <unistd.h>
 #include <vector>
 
@@ -484,6 +485,40 @@ TEST(Ignore, RandomRulesAgainstGit) {
     std::printf("%ld path checks against git\n", checked);
 }
 
+// The sanitizers slow the set's build of a million rules tenfold: they get a
+// hundred thousand.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr int kManyRules = 100000;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+constexpr int kManyRules = 100000;
+#else
+constexpr int kManyRules = 1000000;
+#endif
+#else
+constexpr int kManyRules = 1000000;
+#endif
+
+TEST(Ignore, ThreadsShareOneObject) {
+    RuleMaker maker(7);
+    const auto tree = maker.tree(200);
+    Both both({{"", maker.file()}, {"", maker.file() + maker.file()}});
+    std::vector<int> want;
+    for (const auto &p : tree)
+        want.push_back(both.verdict(p.first, p.second));
+    std::vector<std::thread> threads;
+    std::vector<int> wrong(4, 0);
+    for (int t = 0; t < 4; ++t)
+        threads.emplace_back([&, t] {
+            for (int round = 0; round < scaled(50); ++round)
+                for (std::size_t i = 0; i < tree.size(); ++i)
+                    wrong[static_cast<std::size_t>(t)] += both.verdict(tree[i].first, tree[i].second) != want[i];
+        });
+    for (std::thread &t : threads)
+        t.join();
+    EXPECT_EQ(wrong, std::vector<int>(4, 0));
+}
+
 TEST(Ignore, HostileInput) {
     std::string bytes;
     for (int c = 0; c < 256; ++c)
@@ -491,7 +526,7 @@ TEST(Ignore, HostileInput) {
     const std::string long_line(1 << 20, '*');
     std::string brackets(1 << 20, '[');
     std::string many;
-    for (int i = 0; i < scaled(1000000); ++i)
+    for (int i = 0; i < scaled(kManyRules); ++i)
         many += "r" + std::to_string(i % 1000) + (i % 3 == 0 ? "/\n" : "\n");
     const std::vector<std::string> texts{
         bytes, "\\", "[", "[a-", "x\\\n[[:", long_line, brackets, "a/" + long_line + "b", "\xff\xfe\n\0\0\n" + bytes,

@@ -1,7 +1,8 @@
 // picomatch and minimatch on the braces benchmark's names and patterns:
 // reads the names (one a line) from stdin, and prints for each pattern and
-// peer the median time per match over repeated passes, in nanoseconds, and
-// the number of names matched, as lines "case peer ns matched".
+// peer the median time per match over repeated passes, in nanoseconds of
+// CPU time (as the C++ side reports it), and the number of names matched,
+// as lines "case peer ns matched".
 'use strict';
 const picomatch = require('picomatch');
 const { minimatch } = require('minimatch');
@@ -36,10 +37,11 @@ for (const [id, pattern] of cases) {
     for (const n of names) matched += match(n) ? 1 : 0;
     const times = [];
     for (let r = 0; r < 15; ++r) {
-      const start = process.hrtime.bigint();
+      const start = process.cpuUsage();
       let sink = 0;
       for (let k = 0; k < 20; ++k) for (const n of names) sink += match(n) ? 1 : 0;
-      const ns = Number(process.hrtime.bigint() - start);
+      const used = process.cpuUsage(start);
+      const ns = (used.user + used.system) * 1000;
       if (sink !== 20 * matched) throw new Error('unstable answers');
       times.push(ns / (20 * names.length));
     }

@@ -143,8 +143,11 @@ typedef struct strmatch_pattern {
  * pattern of m, so linear in the subject for a given pattern; compile
  * O(m). The compiled form stays in the caller's strmatch_pattern and
  * refers to the pattern's bytes; a match allocates nothing and never
- * recurses, and takes from the stack three bits per pattern byte and a
- * byte per '{', besides a few hundred bytes. */
+ * recurses, and takes a few hundred bytes of stack, and for a pattern past
+ * the compiled form's tables (over 64 bytes or 32 states, a state per
+ * element and three per '/' under GLOBSTAR; PERIOD; more than four bracket
+ * expressions) three bits more per pattern byte and a byte per '{'.
+ * Thread safety as for strmatch_exec. */
 #define STRMATCH_BRACES 0x80u
 
 /* Analyses pattern[0, len) (sized, as for strnmatch; a null pointer is valid

@@ -20,7 +20,12 @@
  * bracket of one byte are literals, "**" under GLOBSTAR and the '/' next to
  * it a star, and a LEADING_DIR pattern's tail is not anchored); where that
  * reading is unsure (a class, braces), the rest of the pattern counts as
- * a star.
+ * a star. Of the keys a pattern holds (head, tail, word) the one that the
+ * fewest other patterns share is taken, so that rules under one long folder
+ * are told apart by their names; a set of a few words (16 or fewer) matches
+ * them each rather than making a pass of the multi-string search. first
+ * and last then match the candidates nearest their answer first, so that
+ * only those that would beat it are matched.
  *
  * So a query (first, last or matches) costs time linear in the subject's
  * length, plus the candidates' own matching: each candidate is matched at

@@ -61,15 +61,25 @@ class SmallAutomaton {
         for (std::size_t w = 0; w < literal_bytes_; w += kPlaces)
             equal |= places_equal_masked(literals_ + w, 0xff, folded) << w;
         std::uint32_t taken = (equal & literal_) | (c == '/' ? slash_takers_ : other_takers_);
+        const std::uint32_t sets = set_states_ & asked;
+        if (sets != 0)
+            taken |= sets_taking(c, sets, p);
+        return taken & asked;
+    }
+
+    // Out of line, so that the patterns without bracket expressions do not
+    // carry the reader's state in their frame.
+    STRMATCH_NOINLINE std::uint32_t sets_taking(byte c, std::uint32_t sets, const Pattern &p) const {
+        std::uint32_t taken = 0;
         UnclosedBrackets unclosed(p.end, escape_); // the states' expressions, in the pattern's order
-        for (std::uint32_t sets = set_states_ & asked; sets != 0; sets &= sets - 1) {
+        for (; sets != 0; sets &= sets - 1) {
             const std::size_t k = lowest_bit(sets);
             BracketShape shape;
             const bool member =
                 bracket_takes(p.begin + set_at_[literals_[k]], p.end, icase_, escape_, c, shape, unclosed);
             taken |= member && !(pathname_ && c == '/') ? std::uint32_t{1} << k : 0u;
         }
-        return taken & asked;
+        return taken;
     }
 
     std::uint32_t step(std::uint32_t took) const {

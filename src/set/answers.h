@@ -17,9 +17,12 @@ constexpr std::uint32_t kNoMatch = 0xffffffffu;
 
 int as_index(std::uint32_t id) { return id == kNoMatch ? -1 : static_cast<int>(id); }
 
-bool candidate_matches(const Built &b, std::uint32_t id, const char *s, std::size_t n) {
+// Whether a range's lookup has compared the subject's end with the tails.
+enum Tail : bool { kTailUnchecked = false, kTailChecked = true };
+
+bool candidate_matches(const Built &b, std::uint32_t id, const char *s, std::size_t n, Tail tail) {
     STRMATCH_COUNT_WORK_DONE(Work::candidate_match);
-    return b.quick[id].passes(sized_bytes(s), n) && strmatch_exec(&b.compiled[id], s, n) == 1;
+    return (tail == kTailChecked || b.quick[id].passes(sized_bytes(s), n)) && strmatch_exec(&b.compiled[id], s, n) == 1;
 }
 
 // The lowest matching index (kLowest) or the highest. The ranges the
@@ -34,26 +37,23 @@ template <bool kLowest> class Best {
   public:
     Best(const Built &built, const char *subject, std::size_t len) : b(built), s(subject), n(len) {}
 
-    void range(const std::uint32_t *ids, IdRange r) {
+    STRMATCH_INLINE void range(const std::uint32_t *ids, IdRange r, Tail tail) {
         if (r.begin == r.end)
             return;
+        if (!b.ranges_meet) { // the only range of the query: nothing to read it together with
+            read(
+                r.end - r.begin, [&](std::uint32_t k) { return ids[r.begin + k]; }, tail);
+            return;
+        }
         if (held == kHeld)
             settle();
-        pending[held++] = Pending{ids, r.begin, r.end};
+        pending[held++] = Pending{ids, r.begin, r.end, tail};
     }
 
-    // Every pattern, 0 to count - 1, in the order that reaches the answer first.
+    // Every pattern, 0 to count - 1: the only range of the query.
     void every(std::uint32_t count) {
-        settle();
-        for (std::uint32_t k = 0; k < count; ++k) {
-            const std::uint32_t id = kLowest ? k : count - 1 - k;
-            if (!beats(id))
-                return;
-            if (candidate_matches(b, id, s, n)) {
-                best = id;
-                return;
-            }
-        }
+        read(
+            count, [](std::uint32_t k) { return k; }, kTailUnchecked);
     }
 
     // The answer, once every lookup has handed out its ranges.
@@ -70,6 +70,7 @@ template <bool kLowest> class Best {
     struct Pending {
         const std::uint32_t *ids;
         std::uint32_t begin, end; // the candidates not read yet
+        Tail tail;
     };
     // 256 bytes of stack: more ranges than most subjects bring.
     static constexpr std::size_t kHeld = 16;
@@ -78,6 +79,20 @@ template <bool kLowest> class Best {
 
     bool beats(std::uint32_t id) const { return best == kNoMatch || (kLowest ? id < best : id > best); }
     static std::uint32_t nearest(const Pending &p) { return kLowest ? p.ids[p.begin] : p.ids[p.end - 1]; }
+
+    // A range alone, ids id_at(0) < ... < id_at(count - 1), from the end
+    // nearest the answer.
+    template <class IdAt> void read(std::uint32_t count, IdAt id_at, Tail tail) {
+        for (std::uint32_t k = 0; k < count; ++k) {
+            const std::uint32_t id = id_at(kLowest ? k : count - 1 - k);
+            if (!beats(id))
+                return;
+            if (candidate_matches(b, id, s, n, tail)) {
+                best = id;
+                return;
+            }
+        }
+    }
 
     void settle() {
         while (held != 0) {
@@ -90,13 +105,14 @@ template <bool kLowest> class Best {
             if (!beats(id))
                 break;
             Pending &p = pending[pick];
+            const Tail tail = p.tail;
             if (kLowest)
                 ++p.begin;
             else
                 --p.end;
             if (p.begin == p.end)
                 p = pending[--held];
-            if (candidate_matches(b, id, s, n)) {
+            if (candidate_matches(b, id, s, n, tail)) {
                 best = id;
                 break;
             }
@@ -124,15 +140,15 @@ struct All {
     std::size_t held = 0;
     bool heap = false;
 
-    void range(const std::uint32_t *ids, IdRange r) {
+    void range(const std::uint32_t *ids, IdRange r, Tail tail) {
         for (std::uint32_t i = r.begin; i < r.end; ++i)
-            if (candidate_matches(b, ids[i], s, n))
+            if (candidate_matches(b, ids[i], s, n, tail))
                 keep(static_cast<int>(ids[i]));
     }
 
     void every(std::uint32_t count) {
         for (std::uint32_t id = 0; id < count; ++id)
-            if (candidate_matches(b, id, s, n))
+            if (candidate_matches(b, id, s, n, kTailUnchecked))
                 keep(static_cast<int>(id));
     }
 

@@ -2,6 +2,9 @@
 // matching. Each hands a visitor (set/answers.h) ranges of candidate
 // indices, ascending within a range; a visitor may stop reading a range
 // early, since first and last need only an index beyond their best so far.
+// A range says whether its lookup has compared the subject's end with the
+// candidates' literal tails already (a literal, an extension, a tail), so
+// that their quick check (set/quick_check.h) is left out.
 // Every answer comes from strmatch_exec on the candidates, so it is the
 // loop's answer as long as no lookup leaves out a pattern that matches; each
 // lookup's comment says why it does not.
@@ -25,7 +28,7 @@ void look_up_extension(const KeyTable<Fold> &table, const byte *s, std::size_t n
         return;
     for (std::size_t i = n; i-- > 0;) {
         if (s[i] == '.') {
-            v.range(table.ids(), table.find(s + i + 1, n - i - 1));
+            v.range(table.ids(), table.find(s + i + 1, n - i - 1), kTailChecked);
             return;
         }
     }
@@ -35,7 +38,7 @@ void look_up_extension(const KeyTable<Fold> &table, const byte *s, std::size_t n
 template <class Fold, class Visitor>
 void look_up_words(const Automaton<Fold> &words, const byte *s, std::size_t n, Visitor &v) {
     if (!words.empty())
-        for_each_distinct_key(words, s, n, [&](IdRange r) { v.range(words.ids(), r); });
+        for_each_distinct_key(words, s, n, [&](IdRange r) { v.range(words.ids(), r, kTailUnchecked); });
 }
 
 // A literal matches only a subject equal to it; a pattern filed by its head
@@ -44,10 +47,10 @@ void look_up_words(const Automaton<Fold> &words, const byte *s, std::size_t n, V
 // starts or ends with; one filed by a word only subjects that hold the word,
 // and the automaton finds every word a subject holds.
 template <class Fold, class Visitor> void look_up(const Lookups<Fold> &l, const byte *s, std::size_t n, Visitor &v) {
-    v.range(l.literals.ids(), l.literals.find(s, n));
+    v.range(l.literals.ids(), l.literals.find(s, n), kTailChecked);
     look_up_extension(l.extensions, s, n, v);
-    l.prefixes.walk(s, n, false, [&](IdRange r) { v.range(l.prefixes.ids(), r); });
-    l.suffixes.walk(s, n, true, [&](IdRange r) { v.range(l.suffixes.ids(), r); });
+    l.prefixes.walk(s, n, false, [&](IdRange r) { v.range(l.prefixes.ids(), r, kTailUnchecked); });
+    l.suffixes.walk(s, n, true, [&](IdRange r) { v.range(l.suffixes.ids(), r, kTailChecked); });
     look_up_words(l.words, s, n, v);
 }
 
@@ -57,8 +60,10 @@ template <class Visitor> void look_up_length(const Built &b, std::size_t n, Visi
         return;
     const std::size_t *lo = std::lower_bound(b.lengths.begin(), b.lengths.end(), n);
     const std::size_t *hi = std::upper_bound(lo, b.lengths.end(), n);
-    v.range(b.length_ids.data(), IdRange{static_cast<std::uint32_t>(lo - b.lengths.begin()),
-                                         static_cast<std::uint32_t>(hi - b.lengths.begin())});
+    v.range(
+        b.length_ids.data(),
+        IdRange{static_cast<std::uint32_t>(lo - b.lengths.begin()), static_cast<std::uint32_t>(hi - b.lengths.begin())},
+        kTailUnchecked);
 }
 
 // Every candidate, the general patterns last so that first and last have
@@ -74,7 +79,7 @@ template <class Visitor> void candidates(const Built &b, const char *subject, st
     if (general == b.compiled.size())
         v.every(general); // every pattern is general: the loop itself, without the list
     else
-        v.range(b.general.data(), IdRange{0, general});
+        v.range(b.general.data(), IdRange{0, general}, kTailUnchecked);
 }
 
 } // namespace

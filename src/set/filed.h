@@ -50,8 +50,12 @@ template <class Fold> struct Lookups {
 
     // Whether any pattern is filed here: a set of general patterns alone
     // then pays nothing for the lookups it does not use.
-    bool used() const {
-        return !literals.empty() || !extensions.empty() || !prefixes.empty() || !suffixes.empty() || !words.empty();
+    bool used() const { return tables_used() != 0; }
+
+    // How many of the lookups hold patterns, the tries and the automaton
+    // counting twice as they hand out several ranges a query.
+    unsigned tables_used() const {
+        return !literals.empty() + !extensions.empty() + 2 * (!prefixes.empty() + !suffixes.empty() + !words.empty());
     }
 
     bool build() {
@@ -76,6 +80,10 @@ struct Built {
     Buffer<byte> plain_forms;         // of the dialect patterns, which their keys point into
     bool exact_used = false;
     bool folded_used = false;
+    // Whether a query may meet candidates in more than one range: not when
+    // one table alone holds every pattern filed (a literal, an extension, a
+    // length or the general list hands out one range a query).
+    bool ranges_meet = false;
 };
 
 } // namespace strmatch_detail

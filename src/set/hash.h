@@ -118,10 +118,17 @@ template <class Fold> class KeyTable {
     bool empty() const { return keys_.empty(); }
     const std::uint32_t *ids() const { return ids_.data(); }
 
-    // The patterns whose key equals s[0, n) under Fold; an empty range if none.
-    IdRange find(const byte *s, std::size_t n) const {
+    // The patterns whose key equals s[0, n) under Fold; an empty range if
+    // none. The length test alone, which rules out most subjects, is kept
+    // small enough to be inlined at every lookup.
+    STRMATCH_INLINE IdRange find(const byte *s, std::size_t n) const {
         if ((lengths_[length_word(n)] & length_bit(n)) == 0)
             return {0, 0};
+        return probe(s, n);
+    }
+
+  private:
+    IdRange probe(const byte *s, std::size_t n) const {
         const std::uint64_t h = hash_bytes<Fold>(s, n);
         for (std::size_t slot = h & mask_; slots_[slot] != kEmpty; slot = (slot + 1) & mask_) {
             const Key &key = keys_[slots_[slot]];
@@ -131,7 +138,6 @@ template <class Fold> class KeyTable {
         return {0, 0};
     }
 
-  private:
     struct Key {
         const byte *key;
         std::size_t len;

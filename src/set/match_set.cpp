@@ -185,6 +185,7 @@ bool fill(Built &b, const strmatch_set &set) {
         return false;
     b.exact_used = b.exact.used();
     b.folded_used = b.folded.used();
+    b.ranges_meet = b.exact.tables_used() + b.folded.tables_used() + !b.lengths.empty() + !b.general.empty() > 1;
     return true;
 }
 

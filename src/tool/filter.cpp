@@ -56,6 +56,8 @@ struct Filter {
     Grow<char *> texts;              // the files read, freed at the end
     bool has_patterns = false;
     bool has_ignores = false;
+    bool icase = false;
+    int rules = 0; // the ignore rules read so far
 
     Filter() = default;
     Filter(const Filter &) = delete;
@@ -115,8 +117,74 @@ bool read_file(const char *name, Filter &f, const char **text, std::size_t *len)
     return true;
 }
 
+// What strmatch_check found, in words.
+const char *check_reason(int code) {
+    switch (code) {
+    case STRMATCH_CHECK_UNTERMINATED_BRACKET:
+        return "a '[' without its ']'";
+    case STRMATCH_CHECK_UNKNOWN_CLASS:
+        return "an unknown class name";
+    case STRMATCH_CHECK_COLLATING_SYMBOL:
+        return "a collating symbol that is not one byte";
+    case STRMATCH_CHECK_TRAILING_ESCAPE:
+        return "a '\\' at the end";
+    case STRMATCH_CHECK_REVERSED_RANGE:
+        return "a range whose ends are reversed";
+    case STRMATCH_CHECK_EMPTY_BRACKET:
+        return "a bracket expression that takes no byte";
+    case STRMATCH_CHECK_PLAIN_GLOBSTAR:
+        return "a '**' that is not a whole component (a plain star)";
+    case STRMATCH_CHECK_UNBALANCED_BRACE:
+        return "an unbalanced brace";
+    default:
+        return "a construct that does not mean what it looks like";
+    }
+}
+
+// A pattern that does not mean what it looks like, on standard error with
+// its file and line; matching goes on with it as it is.
+void warn(const char *source, int line, std::size_t offset, int code, const char *text, std::size_t len) {
+    std::fprintf(stderr, "%s: %s:%d: warning: %s, at byte %zu of '%.*s'\n", kProgram, source, line, check_reason(code),
+                 offset + 1, static_cast<int>(len), text);
+}
+
+void check_pattern(unsigned flags, const Origin &origin) {
+    std::size_t offset = 0;
+    const int code = strmatch_check(origin.text, origin.len, flags, &offset);
+    if (code > 0)
+        warn(origin.source, origin.line, offset, code, origin.text, origin.len);
+}
+
+// An ignore rule is checked as the dialect pattern it reads most like: its
+// body with the ignore engine's flags. A "**" right after the literal head
+// of an anchored rule is git's leading "**" there, not a plain star.
+void check_rule(const strmatch_ignore *ig, int rule, const char *source, bool icase) {
+    int file = 0, line = 0;
+    const char *text = nullptr;
+    std::size_t len = 0;
+    if (strmatch_ignore_rule(ig, rule, &file, &line, &text, &len) != 0)
+        return;
+    std::size_t from = len != 0 && text[0] == '!' ? 1 : 0, to = len;
+    if (to > from && text[to - 1] == '/')
+        --to;
+    const unsigned flags =
+        STRMATCH_PATHNAME | STRMATCH_GLOBSTAR | STRMATCH_CLASSES | STRMATCH_ESCAPE | (icase ? STRMATCH_ICASE : 0u);
+    std::size_t offset = 0;
+    const int code = strmatch_check(text + from, to - from, flags, &offset);
+    if (code <= 0)
+        return;
+    std::size_t head = from;
+    while (head < to && std::strchr("*?[\\", text[head]) == nullptr)
+        ++head;
+    const bool anchored = std::memchr(text + from, '/', to - from) != nullptr;
+    if (code == STRMATCH_CHECK_PLAIN_GLOBSTAR && anchored && from + offset == head)
+        return;
+    warn(source, line, from + offset, code, text, len);
+}
+
 bool add_pattern(Filter &f, unsigned flags, const Origin &origin) {
     f.has_patterns = true;
+    check_pattern(flags, origin);
     if (strmatch_set_add(f.patterns, origin.text, origin.len, flags) < 0 || !f.pattern_origins.push(origin))
         return out_of_memory();
     return true;
@@ -164,14 +232,20 @@ bool add_ignore_file(Filter &f, const Source &s) {
     const char *base = s.base;
     std::size_t base_len = std::strlen(base);
     trim_folder(&base, &base_len);
-    if (strmatch_ignore_add(f.ignore, base, base_len, text, len) < 0 || !f.ignore_names.push(s.text))
+    const int first = f.rules;
+    const int count = strmatch_ignore_add(f.ignore, base, base_len, text, len);
+    if (count < 0 || !f.ignore_names.push(s.text))
         return out_of_memory();
+    f.rules += count;
+    for (int r = first; r < f.rules; ++r)
+        check_rule(f.ignore, r, s.text, f.icase);
     return true;
 }
 
 bool load(const FilterOptions &o, Filter &f) {
     f.patterns = strmatch_set_new();
     f.ignore = strmatch_ignore_new(o.ignore_case ? STRMATCH_ICASE : 0u);
+    f.icase = o.ignore_case;
     if (f.patterns == nullptr || f.ignore == nullptr)
         return out_of_memory();
     int ordinal = 0;

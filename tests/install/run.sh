@@ -54,6 +54,9 @@ same "$("$work/c_consumer")" "$expected" "C consumer (pkg-config)"
 # shellcheck disable=SC2086 # the flags are words
 cc -std=c99 -Wall -Wextra -Wpedantic -Werror "$here/set_consumer.c" $flags -o "$work/set_consumer"
 same "$("$work/set_consumer")" "2 0 -1" "C pattern set consumer (pkg-config)"
+# shellcheck disable=SC2086 # the flags are words
+cc -std=c99 -Wall -Wextra -Wpedantic -Werror "$here/ignore_consumer.c" $flags -o "$work/ignore_consumer"
+same "$("$work/ignore_consumer")" "1 0 1" "C ignore file consumer (pkg-config)"
 
 cmake -S "$here/cxx" -B "$work/cxx" -DCMAKE_PREFIX_PATH="$prefix" >/dev/null
 cmake --build "$work/cxx" >/dev/null

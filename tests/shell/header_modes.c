@@ -3,12 +3,14 @@
  * strmatch_pattern of one size and alignment in all of them (those that
  * interfaces_test checks), and the sized forms take null pointers with a
  * length of 0 without a warning. */
+#include <strmatch/ignore.h>
 #include <strmatch/match.h>
 #include <strmatch/match_set.h>
 
 #include <stddef.h>
 
 #if defined(__cplusplus) && __cplusplus >= 201703L
+#include <strmatch/ignore.hpp>
 #include <strmatch/match.hpp>
 #include <strmatch/match_set.hpp>
 #endif
