@@ -82,9 +82,9 @@ class RangesSink {
 };
 
 // The bracket expression at `open` as the set of bytes that it matches,
-// written into `set`.
-STRMATCH_NOINLINE inline BracketShape read_bracket(ByteSet &set, const byte *open, const byte *end, bool icase,
-                                                   bool escape, UnclosedBrackets &unclosed) {
+// written into `set`, by the general reader.
+STRMATCH_NOINLINE inline BracketShape read_general_bracket(ByteSet &set, const byte *open, const byte *end, bool icase,
+                                                           bool escape, UnclosedBrackets &unclosed) {
     SetSink sink(set, icase);
     const BracketShape shape = BracketReader<SetSink>(open, end, icase, escape, sink, &unclosed).read();
     if (shape.ordinary || shape.invalid)
@@ -104,6 +104,23 @@ inline bool plain_bracket_takes(const byte *open, const byte *end, bool icase, b
     ByteSink sink(b, icase);
     handled = plain_bracket_read<kTerminated>(open, end, icase, sink, shape);
     return handled && sink.found() != shape.negated;
+}
+
+// The bracket expression at `open` as the set of bytes that it matches,
+// written into `set`: read by the plain reader where it can, by the general
+// one otherwise.
+inline BracketShape read_bracket(ByteSet &set, const byte *open, const byte *end, bool icase, bool escape,
+                                 UnclosedBrackets &unclosed) {
+    {
+        SetSink sink(set, icase);
+        BracketShape shape;
+        if (plain_bracket_read<false>(open, end, icase, sink, shape)) {
+            if (shape.negated)
+                set.invert();
+            return shape;
+        }
+    }
+    return read_general_bracket(set, open, end, icase, escape, unclosed);
 }
 
 // The general reader's part of bracket_takes: out of line, so that the
