@@ -66,14 +66,16 @@ strmatch_ignore *strmatch_ignore_new(unsigned flags) STRMATCH_NOEXCEPT;
 /* Reads text[0, len), the whole text of one ignore file, whose rules apply
  * below `base`: base[0, base_len) is "" for the top, else a '/'-separated
  * folder without a leading or trailing '/' (null pointers are valid with a
- * length of 0). Returns the number of rules read (lines that are neither
- * blank nor comments), or -1, adding nothing, when out of memory, when ig is
- * NULL or once it is built. A deeper base takes precedence over a shallower
- * one; at the same base a file added later takes precedence over one added
- * before (git's order at the top: core.excludesFile, then .git/info/exclude,
- * then .gitignore). Files are numbered 0, 1, 2, ... and rules 0, 1, 2, ...
- * across all files, both in the order added. The bytes are copied: the
- * caller's may go away after the call. O(len + base_len). */
+ * length of 0). Returns the number of rules read (the lines that hold one:
+ * not blank, not comments, and not empty once trailing spaces, a leading '!'
+ * and a trailing '/' are taken off), or -1, adding nothing, when out of
+ * memory, when ig is NULL or once it is built. A deeper base takes
+ * precedence over a shallower one; at the same base a file added later
+ * takes precedence over one added before (git's order at the top:
+ * core.excludesFile, then .git/info/exclude, then .gitignore). Files are
+ * numbered 0, 1, 2, ... and rules 0, 1, 2, ... across all files, both in the
+ * order added. The bytes are copied: the caller's may go away after the
+ * call. O(len + base_len). */
 int strmatch_ignore_add(strmatch_ignore *ig, const char *base, size_t base_len, const char *text,
                         size_t len) STRMATCH_NOEXCEPT;
 
@@ -114,9 +116,12 @@ int strmatch_ignore_path(const strmatch_ignore *ig, const char *path, size_t len
 /* Where rule number `rule` came from: *file receives the index of its file
  * (in the order added), *line its line number (from 1) and *text, *len the
  * rule as git shows it (the line without its end, its dropped trailing
- * spaces, or anything from a NUL on), pointing into the object's copy and
- * valid until strmatch_ignore_free. Any output pointer may be NULL. Returns
- * 0, or -1 when ig is NULL or there is no such rule. O(1). */
+ * spaces, or anything from a NUL on), pointing into the object's copy:
+ * valid until the next strmatch_ignore_add (which may move the copy) or
+ * strmatch_ignore_free, so on a built object until it is freed. Any output
+ * pointer may be NULL. Returns 0, or -1 when ig is NULL or there is no such
+ * rule. O(1); only reads the object, so it is safe from any thread once
+ * built. */
 int strmatch_ignore_rule(const strmatch_ignore *ig, int rule, int *file, int *line, const char **text,
                          size_t *len) STRMATCH_NOEXCEPT;
 

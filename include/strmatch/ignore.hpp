@@ -29,7 +29,8 @@ namespace wildcard {
 class ignore_rules {
   public:
     // Where a rule came from: its file's index (in the order added), its
-    // line (from 1) and its text as git shows it.
+    // line (from 1) and its text as git shows it (a view into the object,
+    // valid until the next add or the object's end).
     struct rule_source {
         int file;
         int line;

@@ -3,8 +3,8 @@
 // about a subject it matches. Every byte of the plain form but '*' takes
 // one subject byte, so the subject is at least as long as those; and a
 // plain form that ends with a literal run needs the subject to end with
-// that run (folded under STRMATCH_ICASE), of which the last eight bytes are
-// kept. A subject that fails either cannot match, so the check leaves out
+// that run (folded under STRMATCH_ICASE), of which the last four bytes are
+// kept (eight bytes a pattern in all). A subject that fails either cannot match, so the check leaves out
 // no match; one that passes is matched as before. Most candidates a lookup
 // hands out for a key they share fail at their other end, where a pattern
 // under a folder's shared head ends with its own name.
@@ -24,7 +24,7 @@ class QuickCheck {
         std::size_t bytes = 0;
         for (std::size_t i = 0; i < n; ++i)
             bytes += p[i] != '*';
-        q.least_ = bytes < 0xffffffffu ? static_cast<std::uint32_t>(bytes) : 0xffffffffu;
+        q.least_ = static_cast<std::uint16_t>(bytes < 0xffff ? bytes : 0xffff); // a lower bound still
         std::size_t run = 0;
         while (run < n && run < sizeof q.tail_ && p[n - 1 - run] != '*' && p[n - 1 - run] != '?')
             ++run;
@@ -51,11 +51,13 @@ class QuickCheck {
         return true;
     }
 
-    std::uint32_t least_ = 0;
+    std::uint16_t least_ = 0;
     unsigned char tail_len_ = 0;
     bool icase_ = false;
-    byte tail_[8] = {};
+    byte tail_[4] = {};
 };
+
+static_assert(sizeof(QuickCheck) == 8, "a quick check is one word a pattern");
 
 } // namespace strmatch_detail
 
