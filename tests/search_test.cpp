@@ -5,6 +5,7 @@
 // alphabet, almost periodic needles, matches at both ends of the text and
 // texts that a needle exactly fills. Every text and needle is an exact-size
 // heap copy, so under the sanitizers a read past either end is reported.
+#include "core/first_byte.h"
 #include "heap_string.h"
 #include "plain/search.h"
 #include "plain/two_way.h"
@@ -152,6 +153,30 @@ TEST(BitParallel, ExactSegmentsUpTo64Bytes) { check_bit_parallel<ExactFold>("ab?
 
 TEST(BitParallel, FoldedSegmentsAmongTheLetterRangesNeighbours) {
     check_bit_parallel<AsciiFold>("aAzZ@`[{?", "aAzZ@`[{*\xff");
+}
+
+// The block scans for one byte (core/first_byte.h) at every length up to a
+// few blocks, with the byte at every place, twice, or nowhere, on exact-size
+// copies: the first and the last place, as a byte loop finds them.
+TEST(ByteScans, FirstAndLastPlaceAtEveryLengthAndPlace) {
+    for (std::size_t n = 0; n <= 100; ++n) {
+        std::vector<std::string> texts{std::string(n, 'a')};
+        for (std::size_t at = 0; at < n; ++at) {
+            std::string one(n, 'a');
+            one[at] = '/';
+            texts.push_back(one);
+            std::string two = one;
+            two[n - 1 - (at / 2)] = '/';
+            texts.push_back(two);
+        }
+        for (const std::string &t : texts) {
+            const HeapBytes text(t);
+            const std::size_t first = t.find('/');
+            const std::size_t last = t.rfind('/');
+            EXPECT_EQ(strmatch_detail::first_byte(bytes_of(text), n, '/'), first == std::string::npos ? n : first) << t;
+            EXPECT_EQ(strmatch_detail::last_byte(bytes_of(text), n, '/'), last == std::string::npos ? npos : last) << t;
+        }
+    }
 }
 
 } // namespace

@@ -4,6 +4,7 @@
 
 #include "core/api.h"
 #include "dialect/globstar.h"
+#include "dialect/plain_pieces.h"
 #include "dialect/terminated.h"
 #include <strmatch/fnmatch_compat.h>
 
@@ -201,5 +202,8 @@ STRMATCH_API int strmatch_fnmatch(const char *pattern, const char *string, int f
     d.period = (flags & STRMATCH_FNM_PERIOD) != 0;
     d.leading_dir = (flags & STRMATCH_FNM_LEADING_DIR) != 0;
     d.icase = (flags & STRMATCH_FNM_CASEFOLD) != 0;
+    const int plain = fnmatch_plain_pieces(sized_bytes(pattern), sized_bytes(string), d);
+    if (plain >= 0)
+        return plain == 1 ? 0 : STRMATCH_FNM_NOMATCH;
     return terminated_match(sized_bytes(string), sized_bytes(pattern), d) ? 0 : STRMATCH_FNM_NOMATCH;
 }

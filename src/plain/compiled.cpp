@@ -7,12 +7,14 @@
 #include "braces/braces.h"
 #include "core/api.h"
 #include "dialect/dialect.h"
+#include "dialect/plain_pieces.h"
 #include "plain/algorithm.h"
 #include "plain/kept_middle.h"
 #include "plain/piece.h"
 
 #include <array>
 #include <cstddef>
+#include <cstdint>
 #include <new>
 #include <type_traits>
 #include <utility>
@@ -27,8 +29,16 @@ enum class Shape : unsigned char {
     Ends,         // head*tail: a compare at each end
     OneSegment,   // head*segment*tail: the ends and one search
     General,      // more middle segments, each placed in turn
-    Dialect,      // bracket expressions, escapes or path rules: see dialect/dialect.h
     Braces,       // brace alternation: see braces/braces.h
+};
+
+// Which matcher the storage holds. Zeroed storage reads as a plain form
+// whose exec is null.
+enum class Form : unsigned char {
+    Plain = 0,
+    PlainPieces, // dialect flags, no dialect elements: the plain form of the last component, and rules to apply
+    LastSet,     // plain pieces, then a bracket expression that takes the subject's last byte
+    Dialect,     // bracket expressions, escapes or path rules: see dialect/dialect.h
 };
 
 struct Compiled;
@@ -36,11 +46,21 @@ struct Compiled;
 // A shape's match, chosen when the pattern is compiled.
 using Exec = int (*)(const Compiled &, const byte *, std::size_t);
 
-// The shape comes first: a dialect pattern's form (dialect/dialect.h) takes the
-// storage after the first word instead of these fields, and its shape byte
+// The form comes first: a dialect pattern's form (dialect/dialect.h) takes the
+// storage after the first word instead of these fields, and its form byte
 // says so.
 struct Compiled {
+    Form form;
     Shape shape;
+    // Form::PlainPieces (dialect/plain_pieces.h): the fields below describe
+    // the pattern's last component, which starts last_component bytes into
+    // it; `rules` say how the dialect's flags apply (see PieceRule), and
+    // whether every subject must start with `first` and end with `last`
+    // (folded under ICASE).
+    unsigned char rules;
+    byte first;
+    std::uint16_t last_component;
+    byte last;
     Exec exec;
     Exec middle; // the middle's match, given the text between head and tail
     const byte *pattern;
@@ -50,7 +70,10 @@ struct Compiled {
     std::size_t ends_len; // head_len + tail_len: the shortest subject that may match
     PieceWords head;
     PieceWords tail;
-    SegmentPlan segment; // the plan of the only middle segment
+    union {
+        SegmentPlan segment{}; // the plan of the only middle segment
+        ByteSet last_set;      // Form::LastSet, which has no middle: the bytes that the last element takes
+    };
     KeptMiddle kept;
     bool icase;
     bool head_literal; // a head or tail longer than a word piece holds no '?'
@@ -60,8 +83,8 @@ struct Compiled {
 static_assert(sizeof(Compiled) <= sizeof(strmatch_pattern::private_), "the compiled form outgrew its storage");
 static_assert(alignof(Compiled) <= alignof(strmatch_pattern), "the compiled form needs a stricter alignment");
 
-static_assert(offsetof(Compiled, shape) == 0 && sizeof(Shape) <= kDialectAt,
-              "the shape must stay outside the dialect form");
+static_assert(offsetof(Compiled, form) == 0 && sizeof(Form) <= kDialectAt,
+              "the form must stay outside the dialect form");
 static_assert(kDialectAt + kDialectFormSize <= sizeof(strmatch_pattern::private_), "no room for the dialect form");
 static_assert(kDialectAt % alignof(void *) == 0, "the dialect form needs a pointer's alignment");
 
@@ -190,8 +213,7 @@ template <class Fold> Exec choose_exec(Shape shape, PieceClass head, PieceClass 
     static constexpr auto middle = middle_execs<Fold>(std::make_index_sequence<kPieceClasses * kPieceClasses>());
     const std::size_t pair = static_cast<std::size_t>(head) * kPieceClasses + static_cast<std::size_t>(tail);
     switch (shape) {
-    case Shape::Unusable:
-    case Shape::Dialect: // set by strmatch_compile itself
+    case Shape::Unusable: // set by strmatch_compile itself
     case Shape::Braces:
         break;
     case Shape::Anything:
@@ -245,6 +267,140 @@ template <class Fold> void analyse(Compiled &c) {
     c.exec = searches && c.ends_len == 0 ? c.middle : choose_exec<Fold>(c.shape, head, tail);
 }
 
+void compile_plain(Compiled &c, const byte *pattern, std::size_t len, bool icase) {
+    c.pattern = pattern;
+    c.len = len;
+    c.icase = icase;
+    if (icase)
+        analyse<AsciiFold>(c);
+    else
+        analyse<ExactFold>(c);
+}
+
+// The rule a pattern of plain pieces takes (dialect/plain_pieces.h), for
+// its flags and the '/'s it holds, chosen when it is compiled.
+enum class PieceRule : unsigned char { LeadingPeriod, OneComponent, Components };
+
+// Compiled::rules: the rule, PERIOD and LEADING_DIR, and ICASE.
+constexpr unsigned char kPeriodRule = 4, kLeadingDirRule = 8, kFoldRule = 16, kPieceRules = 32;
+// Not part of the table's index: the first byte is tested before the table
+// is read, inline where strmatch_exec is, as the dialect's form tests its
+// first element.
+constexpr unsigned char kFirstLiteral = 32, kLastLiteral = 64;
+
+constexpr PieceRule rule_of(unsigned char rules) { return static_cast<PieceRule>(rules & 3); }
+
+// The plain matcher decides each piece, the last component by its compiled
+// form, whose exec is c.exec.
+template <class Fold, unsigned char Rules> int match_plain_pieces(const Compiled &c, const byte *s, std::size_t n) {
+    constexpr bool period = (Rules & kPeriodRule) != 0;
+    const auto last_match = [&c](const byte *x, std::size_t xn) { return c.exec(c, x, xn) != 0; };
+    // The table holds every value of the rules byte, the two unused bits
+    // of the rule among them (read as Components, never compiled).
+    constexpr PieceRule rule = rule_of(Rules);
+    if (rule == PieceRule::LeadingPeriod)
+        return leading_period_match(s, n, c.pattern, c.len, last_match) ? 1 : 0;
+    if (rule == PieceRule::OneComponent)
+        return one_component_match(s, n, c.pattern, c.len, period, last_match) ? 1 : 0;
+    const auto plain_match = [](const byte *x, std::size_t xn, const byte *q, std::size_t qn) {
+        return match_sized<Fold>(x, xn, q, qn) != 0;
+    };
+    Dialect d;
+    d.icase = Fold::kFolds;
+    d.pathname = true;
+    d.period = period;
+    d.leading_dir = (Rules & kLeadingDirRule) != 0;
+    return components_match(s, n, c.pattern - c.last_component, c.len + c.last_component, c.last_component, d,
+                            plain_match, last_match)
+               ? 1
+               : 0;
+}
+
+template <unsigned char Rules> constexpr Exec piece_exec() {
+    return (Rules & kFoldRule) != 0 ? &match_plain_pieces<AsciiFold, Rules> : &match_plain_pieces<ExactFold, Rules>;
+}
+
+template <std::size_t... R> constexpr std::array<Exec, sizeof...(R)> piece_execs(std::index_sequence<R...>) {
+    return {{piece_exec<static_cast<unsigned char>(R)>()...}};
+}
+
+constexpr auto kPieceExecs = piece_execs(std::make_index_sequence<kPieceRules>());
+
+inline bool same_byte(const Compiled &c, byte a, byte b) {
+    return (c.rules & kFoldRule) != 0 ? AsciiFold::same(a, b) : a == b;
+}
+
+// The first and last bytes tested inline, where strmatch_exec is, as the
+// dialect's form tests its first and last elements; then the rule.
+STRMATCH_INLINE int match_pieces_by_rules(const Compiled &c, const byte *s, std::size_t n) {
+    if ((c.rules & kFirstLiteral) != 0 && (n == 0 || !same_byte(c, s[0], c.first)))
+        return 0;
+    if ((c.rules & kLastLiteral) != 0 && (n == 0 || !same_byte(c, s[n - 1], c.last)))
+        return 0;
+    return kPieceExecs[c.rules & (kPieceRules - 1)](c, s, n);
+}
+
+// A dialect pattern without dialect elements is compiled as a plain one,
+// its last component where PATHNAME cuts it; false for any other.
+bool compile_plain_pieces(Compiled &c, const char *pattern, std::size_t len, unsigned flags) {
+    const byte *p = sized_bytes(pattern);
+    const Dialect d = dialect_of(flags);
+    const PlainPieces pieces = plain_pieces(p, len, d);
+    if (!pieces.plain || pieces.last_component > UINT16_MAX) // a last '/' that far in: the dialect's form
+        return false;
+    compile_plain(c, p + pieces.last_component, len - pieces.last_component, d.icase);
+    if (!d.pathname && !(d.period && len > 0 && is_wildcard(p[0])))
+        return true; // the flags change nothing here: a plain form
+    c.form = Form::PlainPieces;
+    c.last_component = static_cast<std::uint16_t>(pieces.last_component);
+    const PieceRule rule = !d.pathname                                    ? PieceRule::LeadingPeriod
+                           : pieces.last_component == 0 && !d.leading_dir ? PieceRule::OneComponent
+                                                                          : PieceRule::Components;
+    // Components decide late; the other rules' plain forms test the first
+    // byte themselves.
+    // byte themselves. Without LEADING_DIR the match ends at the subject's
+    // end.
+    const bool first_literal = rule == PieceRule::Components && len > 0 && !is_wildcard(p[0]);
+    const bool last_literal = rule == PieceRule::Components && !d.leading_dir && len > 0 && !is_wildcard(p[len - 1]);
+    c.first = first_literal ? p[0] : 0;
+    c.last = last_literal ? p[len - 1] : 0;
+    c.rules = static_cast<unsigned char>(static_cast<unsigned char>(rule) | (d.period ? kPeriodRule : 0) |
+                                         (d.leading_dir ? kLeadingDirRule : 0) | (d.icase ? kFoldRule : 0) |
+                                         (first_literal ? kFirstLiteral : 0) | (last_literal ? kLastLiteral : 0));
+    return true;
+}
+
+// Plain pieces then one bracket expression, such as "*.[ch]": the bracket
+// takes the subject's last byte, tested in its set, and the pieces the
+// rest, in the form they compile to. That reading is the dialect's where
+// the bracket's place is known to be the last byte (not under LEADING_DIR,
+// where a '/' may end the match), and where PERIOD's rule has nothing to
+// refuse there (the set holds no '.').
+bool compile_last_set(Compiled &c, const char *pattern, std::size_t len, unsigned flags) {
+    const byte *p = sized_bytes(pattern);
+    const Dialect d = dialect_of(flags);
+    const void *open = std::memchr(p, '[', len);
+    if (!d.classes || d.leading_dir || open == nullptr)
+        return false;
+    const std::size_t at = static_cast<std::size_t>(static_cast<const byte *>(open) - p);
+    UnclosedBrackets unclosed(p + len, d.escape);
+    const Element e = read_element(p + at, p + len, d, unclosed);
+    if (e.kind != ElementKind::Set || e.next != p + len || (d.period && e.set.has('.')) ||
+        !compile_plain_pieces(c, pattern, at, flags))
+        return false;
+    if (c.shape == Shape::OneSegment || c.shape == Shape::General)
+        return false; // the set would take the middle's room
+    c.last_set = e.set;
+    c.form = Form::LastSet;
+    return true;
+}
+
+STRMATCH_NOINLINE int match_last_set(const Compiled &c, const byte *s, std::size_t n) {
+    if (n == 0 || !c.last_set.has(s[n - 1]))
+        return 0;
+    return c.rules != 0 ? match_pieces_by_rules(c, s, n - 1) : c.exec(c, s, n - 1);
+}
+
 } // namespace
 } // namespace strmatch_detail
 
@@ -256,6 +412,8 @@ STRMATCH_API int strmatch_compile(strmatch_pattern *compiled, const char *patter
     // would cost more than the rest of a short pattern's analysis.
     Compiled *c = new (compiled->private_.bytes) Compiled;
     c->exec = match_nothing;
+    c->form = Form::Plain;
+    c->rules = 0;
     c->shape = Shape::Unusable;
     if ((flags & ~(STRMATCH_ICASE | kDialectFlags | STRMATCH_BRACES)) != 0)
         return -1; // left Unusable
@@ -273,29 +431,32 @@ STRMATCH_API int strmatch_compile(strmatch_pattern *compiled, const char *patter
         }
         flags &= ~STRMATCH_BRACES;
     }
+    if ((flags & kDialectFlags) != 0 &&
+        (compile_plain_pieces(*c, pattern, len, flags) || compile_last_set(*c, pattern, len, flags)))
+        return 0;
     if ((flags & kDialectFlags) != 0) {
-        c->shape = Shape::Dialect;
+        c->form = Form::Dialect;
         dialect_compile(compiled->private_.bytes + kDialectAt, pattern, len, flags);
         return 0;
     }
-    c->pattern = sized_bytes(pattern);
-    c->len = len;
-    c->icase = (flags & STRMATCH_ICASE) != 0;
-    if (c->icase)
-        analyse<AsciiFold>(*c);
-    else
-        analyse<ExactFold>(*c);
+    compile_plain(*c, sized_bytes(pattern), len, (flags & STRMATCH_ICASE) != 0);
     return 0;
 }
 
 STRMATCH_API int strmatch_exec(const strmatch_pattern *compiled, const char *subject, std::size_t len) noexcept {
-    if (static_cast<Shape>(compiled->private_.bytes[0]) == Shape::Dialect) {
-        const DialectForm &f =
-            *std::launder(reinterpret_cast<const DialectForm *>(compiled->private_.bytes + kDialectAt));
-        const int decided = f.search_only ? -1 : dialect_ends_decide(f, sized_bytes(subject), len);
-        return decided >= 0 ? decided : dialect_exec(f, subject, len);
-    }
+    const Form form = static_cast<Form>(compiled->private_.bytes[0]);
     const Compiled &c = *std::launder(reinterpret_cast<const Compiled *>(compiled->private_.bytes));
+    if (form != Form::Plain) { // one test on the plain form's way
+        if (form == Form::Dialect) {
+            const DialectForm &f =
+                *std::launder(reinterpret_cast<const DialectForm *>(compiled->private_.bytes + kDialectAt));
+            const int decided = f.search_only ? -1 : dialect_ends_decide(f, sized_bytes(subject), len);
+            return decided >= 0 ? decided : dialect_exec(f, subject, len);
+        }
+        if (form == Form::PlainPieces)
+            return match_pieces_by_rules(c, sized_bytes(subject), len);
+        return match_last_set(c, sized_bytes(subject), len);
+    }
     // Storage never compiled, if zeroed, matches nothing too.
     return c.exec != nullptr ? c.exec(c, sized_bytes(subject), len) : 0;
 }

@@ -1,0 +1,66 @@
+// The first (or last) place of a byte in a run, found by the block tests the searches
+// use, inline: a run of a few dozen bytes, such as a file name or a path's
+// component, costs a load or two and no call. The last block is moved back
+// to end with the run (its places already tested hold no such byte), and a
+// run shorter than a block is tested as two overlapping words, or byte by
+// byte under eight bytes, so nothing outside the run is read.
+#ifndef STRMATCH_CORE_FIRST_BYTE_H
+#define STRMATCH_CORE_FIRST_BYTE_H
+
+#include "core/blocks.h"
+
+namespace strmatch_detail {
+
+// The first i < n with s[i] == c, or n.
+STRMATCH_INLINE std::size_t first_byte(const byte *s, std::size_t n, byte c) {
+    if (n >= kPlaces) {
+        for (std::size_t i = 0;; i += kPlaces) {
+            const std::size_t at = i + kPlaces <= n ? i : n - kPlaces;
+            const std::uint32_t marks = places_equal_masked(s + at, 0xFF, c);
+            if (marks != 0)
+                return at + lowest_bit(marks);
+            if (at + kPlaces == n)
+                return n;
+        }
+    }
+    if (kPlaces > 8 && n >= 8) {
+        const std::uint32_t front = word_places_equal_masked(s, 0xFF, c);
+        if (front != 0)
+            return lowest_bit(front);
+        const std::uint32_t back = word_places_equal_masked(s + n - 8, 0xFF, c);
+        return back != 0 ? n - 8 + lowest_bit(back) : n;
+    }
+    std::size_t i = 0;
+    while (i < n && s[i] != c)
+        ++i;
+    return i;
+}
+
+// The last i < n with s[i] == c, or npos: the same blocks from the end.
+STRMATCH_INLINE std::size_t last_byte(const byte *s, std::size_t n, byte c) {
+    if (n >= kPlaces) {
+        for (std::size_t end = n;; end -= kPlaces) {
+            const std::size_t at = end >= kPlaces ? end - kPlaces : 0;
+            const std::uint32_t marks = places_equal_masked(s + at, 0xFF, c);
+            if (marks != 0)
+                return at + highest_bit(marks);
+            if (at == 0)
+                return npos;
+        }
+    }
+    if (kPlaces > 8 && n >= 8) {
+        const std::uint32_t back = word_places_equal_masked(s + n - 8, 0xFF, c);
+        if (back != 0)
+            return n - 8 + highest_bit(back);
+        const std::uint32_t front = word_places_equal_masked(s, 0xFF, c);
+        return front != 0 ? highest_bit(front) : npos;
+    }
+    std::size_t i = n;
+    while (i > 0 && s[i - 1] != c)
+        --i;
+    return i > 0 ? i - 1 : npos;
+}
+
+} // namespace strmatch_detail
+
+#endif

@@ -1,0 +1,277 @@
+// Dialect patterns that hold no dialect element: no bracket expression under
+// CLASSES, no backslash under ESCAPE, no GLOBSTAR, and LEADING_DIR only with
+// PATHNAME. Their literals, '?' and '*' mean what they mean to the plain
+// matcher, but for two rules a wildcard may meet:
+//
+// - PATHNAME: '/' is matched by a literal '/' only. The pattern's '/'s and
+//   the subject's then cut both into components, which pair up one to one
+//   (with LEADING_DIR the subject may have more after the last pair), and
+//   within a component no '/' is left for a wildcard to meet: each pair is
+//   a plain match.
+// - PERIOD: a '.' at a leading place (the subject's start, and under
+//   PATHNAME a component's start) is matched by a literal '.' only. A
+//   wildcard that stands at such a place fails on it, a star even where it
+//   would take nothing (glibc's rule); a literal there is compared as ever.
+//   So one test of the first byte of each component decides that rule.
+//
+// That is the whole of the difference, so the plain matcher's code runs such
+// patterns at its own speed: the compiled form (plain/compiled.cpp) in all
+// of the rules below, with the '/'s found a block at a time
+// (core/first_byte.h), and strmatch_fnmatch in the shapes that it decides
+// faster so (fnmatch_plain_pieces).
+#ifndef STRMATCH_DIALECT_PLAIN_PIECES_H
+#define STRMATCH_DIALECT_PLAIN_PIECES_H
+
+#include "core/blocks.h"
+#include "core/first_byte.h"
+#include "core/fold.h"
+#include "dialect/bracket_sinks.h"
+#include "dialect/elements.h"
+#include <strmatch/match.h>
+
+#include <cstring>
+
+namespace strmatch_detail {
+
+struct PlainPieces {
+    bool plain = false;             // the pattern holds no dialect element
+    std::size_t last_component = 0; // where its last component starts: after its last '/' under PATHNAME, else 0
+};
+
+// Whether the byte c at p[i] keeps the pattern one of plain pieces, noting
+// a '/' in `found`.
+inline bool plain_byte(byte c, std::size_t i, const Dialect &d, PlainPieces &found) {
+    if (c > '\\') // most bytes: one test
+        return true;
+    if ((c == '[' && d.classes) || (c == '\\' && d.escape))
+        return false;
+    if (c == '/' && d.pathname)
+        found.last_component = i + 1;
+    return true;
+}
+
+inline bool may_be_plain(const Dialect &d) { return !d.globstar && (!d.leading_dir || d.pathname); }
+
+// One walk of p[0, m).
+inline PlainPieces plain_pieces(const byte *p, std::size_t m, const Dialect &d) {
+    PlainPieces found;
+    if (!may_be_plain(d))
+        return found;
+    for (std::size_t i = 0; i < m; ++i)
+        if (!plain_byte(p[i], i, d, found))
+            return found;
+    found.plain = true;
+    return found;
+}
+
+inline bool is_wildcard(byte c) { return c == '*' || c == '?'; }
+
+// Whether a component of the pattern, p[0, m), fails on the subject's
+// component s[0, n) by PERIOD's rule alone.
+inline bool fails_leading_period(const byte *p, std::size_t m, const byte *s, std::size_t n) {
+    return m > 0 && n > 0 && s[0] == '.' && is_wildcard(p[0]);
+}
+
+STRMATCH_INLINE std::size_t component_length(const byte *s, std::size_t n) { return first_byte(s, n, '/'); }
+
+// Whether the pattern starts with a literal byte that the subject does not.
+inline bool differs_at_start(const byte *p, std::size_t m, const byte *s, std::size_t n, bool icase) {
+    if (m == 0 || is_wildcard(p[0]))
+        return false;
+    if (n == 0)
+        return true;
+    return icase ? !AsciiFold::same(s[0], p[0]) : s[0] != p[0];
+}
+
+// Whether the pattern ends with a literal byte (or a '/') that the subject
+// does not, where the match is anchored at the subject's end.
+inline bool differs_at_end(const byte *p, std::size_t m, const byte *s, std::size_t n, bool icase) {
+    if (m == 0 || is_wildcard(p[m - 1]))
+        return false;
+    if (n == 0)
+        return true;
+    return icase ? !AsciiFold::same(s[n - 1], p[m - 1]) : s[n - 1] != p[m - 1];
+}
+
+// A component that takes any other (an empty one takes only an empty one).
+inline bool stars_only(const byte *p, std::size_t m) {
+    std::size_t i = 0;
+    while (i < m && p[i] == '*')
+        ++i;
+    return m > 0 && i == m;
+}
+
+// The pattern's components before its last, p[0, m) (m > 0, p[m - 1] is
+// '/'), against the subject's first ones, each pair by plain_match(s, n, p,
+// m) (a component of stars only takes any): where the rest of the subject
+// starts (after the '/' that ends the last of them), or npos where a pair
+// fails or the subject has too few components.
+template <class PlainMatch>
+STRMATCH_INLINE std::size_t front_components(const byte *s, std::size_t n, const byte *p, std::size_t m, bool period,
+                                             PlainMatch plain_match) {
+    std::size_t at = 0;
+    while (m > 0) {
+        const std::size_t pattern_len = component_length(p, m);
+        const std::size_t subject_len = component_length(s + at, n - at);
+        if (subject_len == n - at)
+            return npos; // no '/' ends this component
+        if (period && fails_leading_period(p, pattern_len, s + at, subject_len))
+            return npos;
+        if (!stars_only(p, pattern_len) && !plain_match(s + at, subject_len, p, pattern_len))
+            return npos;
+        at += subject_len + 1;
+        p += pattern_len + 1;
+        m -= pattern_len + 1;
+    }
+    return at;
+}
+
+// The rules of a pattern of plain pieces p[0, m) under the dialect d, each
+// a whole match of s[0, n): plain_match(s, n, p, m) decides a plain piece,
+// last_match(s, n) the pattern's last component, p[last_component, m) (all
+// of it without PATHNAME), which the compiled form has compiled.
+
+// Without PATHNAME: PERIOD's rule at the subject's start.
+template <class LastMatch>
+bool leading_period_match(const byte *s, std::size_t n, const byte *p, std::size_t m, LastMatch last_match) {
+    return !fails_leading_period(p, m, s, n) && last_match(s, n);
+}
+
+// PATHNAME, no '/' in the pattern, no LEADING_DIR: one component, no '/' in
+// the subject. The pattern's end is tried first: it decides most subjects.
+template <class LastMatch>
+bool one_component_match(const byte *s, std::size_t n, const byte *p, std::size_t m, bool period,
+                         LastMatch last_match) {
+    return !(period && fails_leading_period(p, m, s, n)) && last_match(s, n) && component_length(s, n) == n;
+}
+
+// PATHNAME with '/'s in the pattern, or with LEADING_DIR, once the quick
+// tests below have passed: out of line, so that the subjects they rule out
+// pay for no stack frame. Without LEADING_DIR the subject's last component,
+// after its last '/' (at `slash`, npos where the pattern has no '/'),
+// pairs with the pattern's last, and is tried first.
+template <class PlainMatch, class LastMatch>
+STRMATCH_NOINLINE bool placed_components_match(const byte *s, std::size_t n, const byte *p, std::size_t m,
+                                               std::size_t last_component, const Dialect &d, std::size_t slash,
+                                               PlainMatch plain_match, LastMatch last_match) {
+    const byte *last = p + last_component;
+    const std::size_t last_len = m - last_component;
+    if (!d.leading_dir) {
+        const std::size_t rest = slash + 1; // 0 where the pattern has one component
+        if ((d.period && fails_leading_period(last, last_len, s + rest, n - rest)) || !last_match(s + rest, n - rest))
+            return false;
+        return last_component == 0 ? component_length(s, n) == n
+                                   : front_components(s, rest, p, last_component, d.period, plain_match) == rest;
+    }
+    std::size_t at = 0;
+    if (last_component != 0) {
+        at = front_components(s, n, p, last_component, d.period, plain_match);
+        if (at == npos)
+            return false;
+    }
+    const std::size_t len = component_length(s + at, n - at);
+    return !(d.period && fails_leading_period(last, last_len, s + at, len)) && last_match(s + at, len);
+}
+
+// The same, with quick tests first: the pattern's first byte where it is
+// a literal (most subjects of "src/*/*.c"), and without LEADING_DIR its
+// last byte (most subjects of "*/*.py"), a last component that starts with
+// a star on the whole subject, and the subject's last '/', which must be
+// there where the pattern has one. Such a component, which its star
+// leaves free to take more, matches the whole subject if it matches the
+// subject's last component: that test needs no '/' found first.
+template <class PlainMatch, class LastMatch>
+STRMATCH_INLINE bool components_match(const byte *s, std::size_t n, const byte *p, std::size_t m,
+                                      std::size_t last_component, const Dialect &d, PlainMatch plain_match,
+                                      LastMatch last_match) {
+    if (differs_at_start(p, m, s, n, d.icase))
+        return false;
+    std::size_t slash = npos;
+    if (!d.leading_dir && last_component != 0) {
+        const byte *last = p + last_component;
+        const std::size_t last_len = m - last_component;
+        if (differs_at_end(p, m, s, n, d.icase) ||
+            (last_len > 0 && last[0] == '*' && !stars_only(last, last_len) && !last_match(s, n)))
+            return false;
+        slash = last_byte(s, n, '/');
+        if (slash == npos)
+            return false;
+    }
+    return placed_components_match(s, n, p, m, last_component, d, slash, plain_match, last_match);
+}
+
+// Whether the bracket expression at `open` most likely closes the pattern:
+// its first ']' that is not its first member ends it, which rules out
+// "*[0-9]*" at once. One whose first ']' does not close it ("[[:digit:]]")
+// is left to the dialect match too.
+inline bool last_bracket_closes_pattern(const byte *open) {
+    const byte *close = open + 1;
+    close += *close == '!' || *close == '^';
+    close += *close == ']';
+    while (*close != 0 && *close != ']')
+        ++close;
+    return *close == ']' && close[1] == 0;
+}
+
+// strmatch_fnmatch's plain pieces then one bracket expression, which
+// ends the pattern at `end` and opens at p[at] ("*.[ch]"): the bracket
+// takes the subject's last byte, read against it alone, and the plain
+// entry point the rest. -1 where the '[' opens no such last bracket.
+STRMATCH_NOINLINE inline int fnmatch_last_bracket(const byte *p, std::size_t at, const byte *s, const Dialect &d) {
+    const byte *open = p + at;
+    const byte *end = open + std::strlen(reinterpret_cast<const char *>(open));
+    const char *string = reinterpret_cast<const char *>(s);
+    const std::size_t n = std::strlen(string);
+    const byte b = n > 0 ? s[n - 1] : 0;
+    BracketShape shape;
+    UnclosedBrackets unclosed(end, d.escape);
+    const bool taken = bracket_takes(open, end, d.icase, d.escape, b, shape, unclosed);
+    if (shape.ordinary || shape.next != end)
+        return -1;
+    // Under PATHNAME the pieces hold no '/' and the bracket takes none:
+    // a subject with one fails. Under PERIOD the bracket's place is leading
+    // only at the subject's start.
+    if (n == 0 || !taken || (d.pathname && first_byte(s, n, '/') != n) || (d.period && b == '.' && n == 1))
+        return 0;
+    const char *pattern = reinterpret_cast<const char *>(p);
+    return d.icase ? strnmatchi(string, n - 1, pattern, at) : strnmatch(string, n - 1, pattern, at);
+}
+
+// strmatch_fnmatch's share: the answer (0 or 1) for a pattern of plain
+// pieces under the dialect d, maybe with a last bracket expression, that
+// the plain entry points decide faster than the NUL-terminated dialect
+// match, which places the pattern in the subject as it reads both: without
+// PATHNAME, and under PATHNAME a pattern without a '/'. Otherwise -1, as
+// soon as the walk of the pattern meets what makes it so.
+inline int fnmatch_plain_pieces(const byte *p, const byte *s, const Dialect &d) {
+    if (!may_be_plain(d) || d.leading_dir)
+        return -1;
+    std::size_t at = 0;
+    for (;; ++at) {
+        const byte c = p[at];
+        if (c > '\\') // most bytes: one test
+            continue;
+        if (c == 0 || (c == '[' && d.classes))
+            break;
+        if ((c == '\\' && d.escape) || (c == '/' && d.pathname))
+            return -1;
+    }
+    if (d.period && is_wildcard(p[0]) && s[0] == '.')
+        return 0; // a wildcard at the start never takes a leading '.'
+    if (p[at] != 0)
+        return last_bracket_closes_pattern(p + at) ? fnmatch_last_bracket(p, at, s, d) : -1;
+    const char *pattern = reinterpret_cast<const char *>(p);
+    const char *string = reinterpret_cast<const char *>(s);
+    if (!d.pathname)
+        return d.icase ? strmatchi(string, pattern) : strmatch(string, pattern);
+    // One scan to the subject's first '/' or its end, which a path reaches
+    // early: a '/' is one that a wildcard would have taken.
+    const std::size_t n = std::strcspn(string, "/");
+    if (s[n] == '/')
+        return 0;
+    return d.icase ? strnmatchi(string, n, pattern, at) : strnmatch(string, n, pattern, at);
+}
+
+} // namespace strmatch_detail
+
+#endif

@@ -1,0 +1,228 @@
+// Dialect patterns without dialect elements, which the plain matcher runs
+// (dialect/plain_pieces.h): patterns of literals, '?', '*' and '/' built to
+// reach each rule (PERIOD at the start, one component, components with and
+// without LEADING_DIR), on subjects built to match them and near misses of
+// them (a '/' or a leading '.' where a wildcard stands, a component more or
+// less, a long run for the block scans), against glibc's fnmatch and the
+// reference, strmatch_fnmatch and the compiled form, in every flag
+// combination, on exact-size heap copies.
+#include "glob_cases.h"
+#include "heap_string.h"
+#include "reference/glob_reference.h"
+#include <strmatch/fnmatch_compat.h>
+#include <strmatch/match.h>
+
+#include <gtest/gtest.h>
+
+#include <clocale>
+#include <cstdlib>
+#include <fnmatch.h>
+#include <random>
+#include <string>
+#include <string_view>
+
+namespace {
+
+namespace ref = glob_reference;
+
+class CLocale : public ::testing::Environment {
+  public:
+    void SetUp() override {
+        unsetenv("POSIXLY_CORRECT");
+        std::setlocale(LC_ALL, "C");
+    }
+};
+const ::testing::Environment *const c_locale = ::testing::AddGlobalTestEnvironment(new CLocale);
+
+std::string describe(std::string_view pattern, std::string_view subject, unsigned flags) {
+    return "pattern '" + std::string(pattern) + "' subject '" + std::string(subject) + "' flags " +
+           std::to_string(flags);
+}
+
+int fnmatch_compat(const std::string &pattern, const std::string &subject, int flags) {
+    const HeapString p(pattern);
+    const HeapString s(subject);
+    const int r = strmatch_fnmatch(p.get(), s.get(), flags);
+    EXPECT_TRUE(r == 0 || r == FNM_NOMATCH) << r;
+    return r == 0 ? 1 : 0;
+}
+
+int compiled(std::string_view pattern, std::string_view subject, unsigned flags) {
+    const HeapBytes p(pattern);
+    const HeapBytes s(subject);
+    strmatch_pattern c;
+    EXPECT_EQ(strmatch_compile(&c, p.data(), p.size(), flags), 0) << flags;
+    return strmatch_exec(&c, s.data(), s.size());
+}
+
+class PieceCases {
+  public:
+    explicit PieceCases(unsigned seed) : rng_(seed) {}
+
+    unsigned next(unsigned n) { return static_cast<unsigned>(rng_() % n); }
+
+    // One to four components of plain pieces, now and then with a '/' at
+    // either end or an empty component.
+    std::string pattern() {
+        static const char *const pieces[] = {"*", "*", "?", "a", "b", ".", "A", "**", ".c", "ab", "x"};
+        std::string p = next(8) == 0 ? "/" : "";
+        for (unsigned k = 1 + next(4); k > 0; --k) {
+            for (unsigned i = next(5); i > 0; --i)
+                p += pieces[next(sizeof pieces / sizeof *pieces)];
+            if (k > 1)
+                p += '/';
+        }
+        if (next(8) == 0)
+            p += '/';
+        return p;
+    }
+
+    // The pattern with its wildcards filled in: most runs from bytes that
+    // no rule stops ("ab"), some with a '/' or '.' where a wildcard takes
+    // them, some long enough for the scans' vector blocks; then now and
+    // then a leading '.', a trailing component, a byte dropped or a case
+    // changed.
+    std::string subject(const std::string &pattern) {
+        std::string s;
+        for (const char c : pattern) {
+            if (c == '*') {
+                const unsigned len = next(8) == 0 ? 16 + next(40) : next(4);
+                for (unsigned k = 0; k < len; ++k)
+                    s += fill();
+            } else if (c == '?') {
+                s += fill();
+            } else {
+                s += next(16) == 0 ? static_cast<char>(c ^ 0x20) : c;
+            }
+        }
+        switch (next(8)) {
+        case 0:
+            s.insert(0, ".");
+            break;
+        case 1:
+            s += "/x";
+            break;
+        case 2:
+            if (!s.empty())
+                s.erase(next(static_cast<unsigned>(s.size())), 1);
+            break;
+        case 3:
+            s += "/.y/z";
+            break;
+        default:
+            break;
+        }
+        return s;
+    }
+
+  private:
+    char fill() {
+        const unsigned r = next(16);
+        return r == 0 ? '/' : r == 1 ? '.' : r < 9 ? 'a' : 'b';
+    }
+
+    std::mt19937_64 rng_;
+};
+
+TEST(PlainPieces, AgreeWithGlibcInEveryFlagCombination) {
+    const unsigned long long cases = glob_cases::case_count(60000);
+    PieceCases gen(2300);
+    for (unsigned long long i = 0; i < cases; ++i) {
+        const int fnm = glob_cases::fnmatch_flags(static_cast<unsigned>(i % 32));
+        const unsigned flags = glob_cases::dialect_flags(fnm);
+        const std::string pattern = gen.pattern();
+        const std::string subject = gen.subject(pattern);
+        const int glibc = fnmatch(pattern.c_str(), subject.c_str(), fnm) == 0 ? 1 : 0;
+        ASSERT_EQ(ref::match(subject, pattern, flags, ref::glibc), glibc) << describe(pattern, subject, flags);
+        const int want = ref::match(subject, pattern, flags, glob_cases::matcher_quirks);
+        ASSERT_EQ(fnmatch_compat(pattern, subject, fnm), want) << describe(pattern, subject, flags);
+        ASSERT_EQ(compiled(pattern, subject, flags), want) << describe(pattern, subject, flags);
+    }
+}
+
+// The compiled form's own flag combinations too: CLASSES or ESCAPE off, and
+// GLOBSTAR, which keeps such patterns in the dialect's matcher.
+TEST(PlainPieces, CompiledAgreesWithTheReferenceInEveryFlagCombination) {
+    const unsigned long long cases = glob_cases::case_count(60000);
+    PieceCases gen(2301);
+    for (unsigned long long i = 0; i < cases; ++i) {
+        const unsigned flags = static_cast<unsigned>(i % 128);
+        const std::string pattern = gen.pattern();
+        const std::string subject = gen.subject(pattern);
+        ASSERT_EQ(compiled(pattern, subject, flags), ref::match(subject, pattern, flags, glob_cases::matcher_quirks))
+            << describe(pattern, subject, flags);
+    }
+}
+
+// Plain pieces then one bracket expression, which the compiled form reads
+// as a set for the subject's last byte (plain/compiled.cpp) and
+// strmatch_fnmatch against that byte alone (dialect/plain_pieces.h): brackets that
+// take '.', '/', a case pair, a class, none or all but one byte, and
+// malformed ones, after pieces of every rule, on subjects that end with a
+// member or with a byte next to one.
+TEST(PlainPieces, ThenABracketAgreeWithGlibcAndTheReferenceInEveryFlagCombination) {
+    const char *const brackets[] = {"[ch]", "[!.]", "[.c]", "[/a]", "[a-c]", "[[:digit:]]", "[[:punct:]]", "[Aa]",
+                                    "[!a]", "[a",   "[]",   "[]a]", "[\\]]", "[\\a]",       "[a]b"};
+    const char ends[] = {'c', 'h', '.', '/', 'a', 'A', 'b', '0', '\\', ']', 'x'};
+    const unsigned long long cases = glob_cases::case_count(60000);
+    PieceCases gen(2302);
+    for (unsigned long long i = 0; i < cases; ++i) {
+        const unsigned flags = static_cast<unsigned>(i % 128);
+        const std::string pieces = gen.next(8) == 0 ? "" : gen.pattern(); // the bracket first, now and then
+        const std::string pattern = pieces + brackets[gen.next(sizeof brackets / sizeof *brackets)];
+        std::string subject = gen.next(8) == 0 ? "" : gen.subject(pieces);
+        subject += ends[gen.next(sizeof ends)];
+        ASSERT_EQ(compiled(pattern, subject, flags), ref::match(subject, pattern, flags, glob_cases::matcher_quirks))
+            << describe(pattern, subject, flags);
+        // strmatch_fnmatch reads such a last bracket against the last byte.
+        const int fnm = glob_cases::fnmatch_flags(static_cast<unsigned>(i % 32));
+        const unsigned fnm_flags = glob_cases::dialect_flags(fnm);
+        const int glibc = fnmatch(pattern.c_str(), subject.c_str(), fnm) == 0 ? 1 : 0;
+        ASSERT_EQ(ref::match(subject, pattern, fnm_flags, ref::glibc), glibc) << describe(pattern, subject, fnm_flags);
+        ASSERT_EQ(fnmatch_compat(pattern, subject, fnm),
+                  ref::match(subject, pattern, fnm_flags, glob_cases::matcher_quirks))
+            << describe(pattern, subject, fnm_flags);
+    }
+}
+
+// Each rule at the lengths where the scans for '/' change their reading (a
+// byte loop, two words, vector blocks with the last one moved back), with
+// the '/' or '.' that decides at each place.
+TEST(PlainPieces, EachRuleAroundTheScansBlocks) {
+    struct Rule {
+        const char *pattern;
+        int fnm;
+    };
+    const Rule rules[] = {
+        {"*", FNM_PERIOD},
+        {"*a", FNM_PATHNAME},
+        {"*a", FNM_PATHNAME | FNM_PERIOD},
+        {"?*", FNM_PATHNAME | FNM_LEADING_DIR},
+        {"*/*a", FNM_PATHNAME},
+        {"b*/*", FNM_PATHNAME | FNM_PERIOD},
+        {"*/?*/*", FNM_PATHNAME | FNM_LEADING_DIR},
+        {"*a", FNM_PATHNAME | FNM_CASEFOLD},
+    };
+    for (const Rule &rule : rules) {
+        for (std::size_t n = 0; n <= 70; ++n) {
+            const std::string run(n, 'a');
+            std::vector<std::string> subjects = {run, "b" + run, run + "/a", "b" + run + "/ba", "b/" + run + "a"};
+            for (std::size_t at = 0; at < n; at += 1 + n / 16) {
+                for (const char c : {'/', '.'}) {
+                    std::string s = "b" + run + "/b" + run;
+                    s[1 + at] = c;
+                    subjects.push_back(s);
+                    subjects.push_back(s.substr(1 + at));
+                }
+            }
+            const unsigned flags = glob_cases::dialect_flags(rule.fnm);
+            for (const std::string &s : subjects) {
+                const int want = fnmatch(rule.pattern, s.c_str(), rule.fnm) == 0 ? 1 : 0;
+                ASSERT_EQ(fnmatch_compat(rule.pattern, s, rule.fnm), want) << describe(rule.pattern, s, flags);
+                ASSERT_EQ(compiled(rule.pattern, s, flags), want) << describe(rule.pattern, s, flags);
+            }
+        }
+    }
+}
+
+} // namespace
