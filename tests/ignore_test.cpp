@@ -186,6 +186,28 @@ TEST(Ignore, IgnoreCase) {
     }
 }
 
+// Every class, negated or not, and ranges across the letters, on every
+// byte, folded and not (git's own classes are in the reference; the table
+// of ICASE cases above shows git's choices).
+TEST(Ignore, BracketsOnEveryByte) {
+    std::vector<std::string> rules;
+    for (const char *name : {"alnum", "alpha", "blank", "cntrl", "digit", "graph", "lower", "print", "punct", "space",
+                             "upper", "xdigit"}) {
+        rules.push_back(std::string("x[[:") + name + ":]]");
+        rules.push_back(std::string("x[![:") + name + ":]]");
+    }
+    for (const char *more : {"x[A-z]", "x[Z-a]", "x[!a-f]", "x[]-a]", "x[\\-_]", "x[a-]", "x[[:a]", "x[[:]]"})
+        rules.push_back(more);
+    for (const bool icase : {false, true})
+        for (const std::string &rule : rules) {
+            Both both({{"", rule + "\n"}}, icase);
+            for (int c = 1; c < 256; ++c)
+                if (c != '/')
+                    expect_same(both, std::string("x") + static_cast<char>(c), false,
+                                rule + (icase ? " (icase) " : " ") + "byte " + std::to_string(c) + ": ");
+        }
+}
+
 TEST(Ignore, NestedFilesAtThreeDepths) {
     // later files at one base, and deeper bases, take precedence
     Both both({{"a/b/c", "!x\n"}, {"", "x\n*.log\n"}, {"a", "/b/x\n!*.log\n"}, {"a/b", "c/y\n"}, {"", "!top.log\n"}});

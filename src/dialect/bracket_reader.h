@@ -101,7 +101,11 @@ class UnclosedBrackets {
 
     // The known readings' last boundaries at or before `open`, for a
     // reading that starts there.
-    void near(const byte *open, Near &near);
+    void near(const byte *open, Near &near) {
+        near.count = 0;
+        if (count_ != 0)
+            near_known(open, near);
+    }
     // Whether p (< end), a boundary of a reading after its first member, is
     // one of a known reading's; the cursors move on to the last ones at or
     // before p.
@@ -109,7 +113,10 @@ class UnclosedBrackets {
     // That a reading whose first member ended at p (< end) reaches the end.
     void learn(const byte *p);
     // No reading before p is asked for again.
-    void mark(const byte *p);
+    void mark(const byte *p) {
+        if (count_ != 0)
+            mark_known(p);
+    }
 
   private:
     struct Reading {
@@ -118,6 +125,8 @@ class UnclosedBrackets {
     };
 
     const byte *step(const byte *boundary) const;
+    void near_known(const byte *open, Near &near);
+    void mark_known(const byte *p);
     // Moves r's last boundary to the one at or before p; false if r has none there.
     bool move_to(Reading &r, const byte *p) const;
 
@@ -139,52 +148,67 @@ template <class Sink> class BracketReader {
     BracketReader(const byte *open, const byte *end, bool icase, bool escape, Sink &sink, UnclosedBrackets *unclosed)
         : open_(open), end_(end), icase_(icase), escape_(escape), sink_(sink), unclosed_(unclosed) {}
 
-    // A reading that meets the known one stops: it cannot close. Why it
-    // meets it soon: a '[' inside the known reading stands right before one
-    // of its boundaries (after a '[', an escaped '[' or a range's end), where
-    // the two readings differ only in what makes a first member (a ']', a
-    // '!'), or it starts a class, "[=c=]" or "[.c.]" there, inside which the
-    // new reading, unless it closes at that one's ']', meets it again.
-    BracketShape read() {
+    // Read on a copy, which no call can reach, so that its fields stay in
+    // registers through the calls to `unclosed`; out of line, so that the
+    // matches that meet no such expression keep a small frame.
+    STRMATCH_NOINLINE BracketShape read() {
+        BracketReader self(*this);
+        return self.read_here();
+    }
+
+    enum class Member { Read, Closed, Ended, Invalid };
+
+  private:
+    // A reading that meets a known one stops there: from that boundary on it
+    // reads as that one did, to the end, and cannot close.
+    STRMATCH_INLINE BracketShape read_here() {
         const byte *p = open_ + 1;
         const bool negated = at(p) == '!' || at(p) == '^';
         if (negated)
             ++p;
-        UnclosedBrackets::Near near;
-        near.count = 0;
-        if (unclosed_ != nullptr)
-            unclosed_->near(open_, near);
-        const byte *after_first = nullptr;
-        for (bool first = true;; first = false) {
-            if (!first && p != end_) {
-                if (after_first == nullptr)
-                    after_first = p;
-                if (near.count != 0 && unclosed_->meets(near, p)) {
+        Member m = member(p, true);
+        if (m == Member::Read) {
+            // The rest, with no check between members while no reading is
+            // known, the common case.
+            const byte *const after_first = p;
+            UnclosedBrackets::Near near;
+            near.count = 0;
+            if (unclosed_ != nullptr && p != end_)
+                unclosed_->near(open_, near);
+            if (near.count == 0) {
+                while ((m = member(p, false)) == Member::Read) {
+                }
+            } else {
+                while (p == end_ || !unclosed_->meets(near, p)) {
+                    if ((m = member(p, false)) != Member::Read)
+                        break;
+                }
+                if (m == Member::Read) {
                     if (p != after_first)
                         unclosed_->learn(after_first); // its first steps are new
                     return ordinary();
                 }
             }
-            switch (member(p, first)) {
-            case Member::Read:
-                break;
-            case Member::Closed:
-                return BracketShape{p + 1, false, false, negated};
-            case Member::Ended:
-                if (unclosed_ != nullptr && after_first != nullptr)
-                    unclosed_->learn(after_first);
-                return ordinary();
-            case Member::Invalid:
-                return BracketShape{end_, true, false, false};
-            }
+            if (m == Member::Ended && unclosed_ != nullptr && after_first != end_)
+                unclosed_->learn(after_first);
         }
+        switch (m) {
+        case Member::Closed:
+            return BracketShape{p + 1, false, false, negated};
+        case Member::Invalid:
+            return BracketShape{end_, true, false, false};
+        case Member::Read:
+        case Member::Ended:
+            break;
+        }
+        return ordinary();
     }
 
-    enum class Member { Read, Closed, Ended, Invalid };
-
+  public:
     // Reads the member at p, the expression's first if `first`, into the
     // sink, and moves p past it; at a closing ']' p stays there.
-    Member member(const byte *&p, bool first) {
+    // Inlined into the loops that call it, which it was written in once.
+    STRMATCH_INLINE Member member(const byte *&p, bool first) {
         STRMATCH_COUNT_WORK_DONE(Work::bracket_read);
         const int c = at(p);
         if (c == kEnd)
@@ -307,7 +331,7 @@ struct NoSink : BracketPlaces {
 
 // The boundary after the member at `boundary` of a known reading, which
 // neither closes nor fails there.
-inline const byte *UnclosedBrackets::step(const byte *boundary) const {
+STRMATCH_INLINE const byte *UnclosedBrackets::step(const byte *boundary) const {
     NoSink sink;
     const byte *p = boundary;
     BracketReader<NoSink>(boundary, end_, false, escape_, sink, nullptr).member(p, false);
@@ -325,8 +349,7 @@ inline bool UnclosedBrackets::move_to(Reading &r, const byte *p) const {
     return true;
 }
 
-inline void UnclosedBrackets::near(const byte *open, Near &near) {
-    near.count = 0;
+inline void UnclosedBrackets::near_known(const byte *open, Near &near) {
     for (unsigned i = 0; i < count_;) {
         Reading &r = readings_[i];
         bool same = false;
@@ -343,7 +366,7 @@ inline void UnclosedBrackets::near(const byte *open, Near &near) {
     }
 }
 
-inline bool UnclosedBrackets::meets(Near &near, const byte *p) const {
+STRMATCH_INLINE bool UnclosedBrackets::meets(Near &near, const byte *p) const {
     bool met = false;
     for (unsigned k = 0; k < near.count; ++k) {
         Cursor &c = near.cursors[k];
@@ -359,7 +382,7 @@ inline void UnclosedBrackets::learn(const byte *p) {
         readings_[count_++] = Reading{p, Cursor{p, step(p)}};
 }
 
-inline void UnclosedBrackets::mark(const byte *p) {
+inline void UnclosedBrackets::mark_known(const byte *p) {
     if (p >= end_)
         return;
     for (unsigned i = 0; i < count_; ++i)

@@ -82,9 +82,9 @@ class RangesSink {
 };
 
 // The bracket expression at `open` as the set of bytes that it matches,
-// written into `set`.
-inline BracketShape read_bracket(ByteSet &set, const byte *open, const byte *end, bool icase, bool escape,
-                                 UnclosedBrackets &unclosed) {
+// written into `set`, by the general reader.
+STRMATCH_NOINLINE inline BracketShape read_general_bracket(ByteSet &set, const byte *open, const byte *end, bool icase,
+                                                           bool escape, UnclosedBrackets &unclosed) {
     SetSink sink(set, icase);
     const BracketShape shape = BracketReader<SetSink>(open, end, icase, escape, sink, &unclosed).read();
     if (shape.ordinary || shape.invalid)
@@ -106,18 +106,43 @@ inline bool plain_bracket_takes(const byte *open, const byte *end, bool icase, b
     return handled && sink.found() != shape.negated;
 }
 
-// The same for one subject byte: whether it matches, and the shape.
+// The bracket expression at `open` as the set of bytes that it matches,
+// written into `set`: read by the plain reader where it can, by the general
+// one otherwise.
+inline BracketShape read_bracket(ByteSet &set, const byte *open, const byte *end, bool icase, bool escape,
+                                 UnclosedBrackets &unclosed) {
+    {
+        SetSink sink(set, icase);
+        BracketShape shape;
+        if (plain_bracket_read<false>(open, end, icase, sink, shape)) {
+            if (shape.negated)
+                set.invert();
+            return shape;
+        }
+    }
+    return read_general_bracket(set, open, end, icase, escape, unclosed);
+}
+
+// The general reader's part of bracket_takes: out of line, so that the
+// matches that meet only plain expressions keep a small frame.
+STRMATCH_NOINLINE inline bool general_bracket_takes(const byte *open, const byte *end, bool icase, bool escape, byte b,
+                                                    BracketShape &shape, UnclosedBrackets &unclosed) {
+    ByteSink sink(b, icase);
+    shape = BracketReader<ByteSink>(open, end, icase, escape, sink, &unclosed).read();
+    if (shape.ordinary)
+        return b == '[';
+    return !shape.invalid && sink.found() != shape.negated;
+}
+
+// Whether one subject byte is taken by the expression at `open`, and its
+// shape: the plain reader first, the general one where that cannot.
 inline bool bracket_takes(const byte *open, const byte *end, bool icase, bool escape, byte b, BracketShape &shape,
                           UnclosedBrackets &unclosed) {
     bool handled;
     const bool plain = plain_bracket_takes(open, end, icase, b, shape, handled);
     if (handled)
         return plain;
-    ByteSink sink(b, icase);
-    shape = BracketReader<ByteSink>(open, end, icase, escape, sink, &unclosed).read();
-    if (shape.ordinary)
-        return b == '[';
-    return !shape.invalid && sink.found() != shape.negated;
+    return general_bracket_takes(open, end, icase, escape, b, shape, unclosed);
 }
 
 } // namespace strmatch_detail

@@ -29,10 +29,11 @@ namespace strmatch_detail {
 class Components {
   public:
     // A subject's components.
-    Components(const byte *s, std::size_t n) : s_(s), n_(n), unclosed_(s + n, false) { find_end(); }
-    // A pattern's components, read as `d` reads them.
-    Components(const byte *p, std::size_t m, const Dialect &d)
-        : s_(p), n_(m), pattern_(&d), unclosed_(p + m, d.escape) {
+    Components(const byte *s, std::size_t n) : s_(s), n_(n) { find_end(); }
+    // A pattern's components, read as `d` reads them, the bracket readings
+    // of every copy sharing `unclosed`.
+    Components(const byte *p, std::size_t m, const Dialect &d, UnclosedBrackets &unclosed)
+        : s_(p), n_(m), pattern_(&d), unclosed_(&unclosed) {
         find_end();
     }
 
@@ -67,7 +68,7 @@ class Components {
                 // A malformed one matches nothing, and neither does the
                 // component that it then ends.
                 BracketShape shape;
-                bracket_takes(p, end, pattern_->icase, pattern_->escape, 0, shape, unclosed_);
+                bracket_takes(p, end, pattern_->icase, pattern_->escape, 0, shape, *unclosed_);
                 p = shape.invalid ? end : shape.next;
             } else {
                 ++p;
@@ -79,7 +80,7 @@ class Components {
     const byte *s_;
     std::size_t n_;
     const Dialect *pattern_ = nullptr;
-    UnclosedBrackets unclosed_; // of the pattern's readings so far
+    UnclosedBrackets *unclosed_ = nullptr;
     std::size_t start_ = 0;
     std::size_t end_ = 0;
     std::size_t separator_ = 1;
@@ -103,7 +104,10 @@ inline bool globstar_match(const byte *s, std::size_t n, const byte *p, std::siz
     inner.leading_dir = false;
     inner.globstar = false;
     inner.pathname = true;
-    Components pc(p, m, d);
+    // The walks over the pattern's components go back to a run's start for
+    // each subject component tried, within the O(n * m) bound.
+    UnclosedBrackets unclosed(p + m, d.escape);
+    Components pc(p, m, d, unclosed);
     Components sc(s, n);
     if (!run_matches_here(pc, sc, inner))
         return false;

@@ -84,7 +84,7 @@ inline std::size_t after_byte_order_mark(const char *text, std::size_t len) {
 // Calls take(const RuleLine &) for each rule of text[0, len), in order, and
 // stops with false as soon as take returns false. The last line needs no LF.
 template <class Take> bool for_each_rule(const char *text, std::size_t len, Take &&take) {
-    std::size_t at = len != 0 ? after_byte_order_mark(text, len) : 0;
+    std::size_t at = after_byte_order_mark(text, len);
     std::size_t number = 1;
     while (at < len) {
         const void *lf = std::memchr(text + at, '\n', len - at);
