@@ -155,8 +155,8 @@ TEST(PlainPieces, CompiledAgreesWithTheReferenceInEveryFlagCombination) {
 }
 
 // Plain pieces then one bracket expression, which the compiled form reads
-// as a set for the subject's last byte (plain/compiled.cpp) and
-// strmatch_fnmatch against that byte alone (dialect/plain_pieces.h): brackets that
+// as a set for the subject's last byte (plain/compiled.cpp), and
+// strmatch_fnmatch through its own shortcut for it: brackets that
 // take '.', '/', a case pair, a class, none or all but one byte, and
 // malformed ones, after pieces of every rule, on subjects that end with a
 // member or with a byte next to one.
@@ -174,7 +174,7 @@ TEST(PlainPieces, ThenABracketAgreeWithGlibcAndTheReferenceInEveryFlagCombinatio
         subject += ends[gen.next(sizeof ends)];
         ASSERT_EQ(compiled(pattern, subject, flags), ref::match(subject, pattern, flags, glob_cases::matcher_quirks))
             << describe(pattern, subject, flags);
-        // strmatch_fnmatch reads such a last bracket against the last byte.
+        // strmatch_fnmatch on the same, where fnmatch's flags can say them.
         const int fnm = glob_cases::fnmatch_flags(static_cast<unsigned>(i % 32));
         const unsigned fnm_flags = glob_cases::dialect_flags(fnm);
         const int glibc = fnmatch(pattern.c_str(), subject.c_str(), fnm) == 0 ? 1 : 0;

@@ -25,7 +25,6 @@
 #include "core/blocks.h"
 #include "core/first_byte.h"
 #include "core/fold.h"
-#include "dialect/bracket_sinks.h"
 #include "dialect/elements.h"
 #include <strmatch/match.h>
 
@@ -200,46 +199,8 @@ STRMATCH_INLINE bool components_match(const byte *s, std::size_t n, const byte *
     return placed_components_match(s, n, p, m, last_component, d, slash, plain_match, last_match);
 }
 
-// Whether the bracket expression at `open` most likely closes the pattern:
-// its first ']' that is not its first member ends it, which rules out
-// "*[0-9]*" at once. One whose first ']' does not close it ("[[:digit:]]")
-// is left to the dialect match too.
-inline bool last_bracket_closes_pattern(const byte *open) {
-    const byte *close = open + 1;
-    close += *close == '!' || *close == '^';
-    close += *close == ']';
-    while (*close != 0 && *close != ']')
-        ++close;
-    return *close == ']' && close[1] == 0;
-}
-
-// strmatch_fnmatch's plain pieces then one bracket expression, which
-// ends the pattern at `end` and opens at p[at] ("*.[ch]"): the bracket
-// takes the subject's last byte, read against it alone, and the plain
-// entry point the rest. -1 where the '[' opens no such last bracket.
-STRMATCH_NOINLINE inline int fnmatch_last_bracket(const byte *p, std::size_t at, const byte *s, const Dialect &d) {
-    const byte *open = p + at;
-    const byte *end = open + std::strlen(reinterpret_cast<const char *>(open));
-    const char *string = reinterpret_cast<const char *>(s);
-    const std::size_t n = std::strlen(string);
-    const byte b = n > 0 ? s[n - 1] : 0;
-    BracketShape shape;
-    UnclosedBrackets unclosed(end, d.escape);
-    const bool taken = bracket_takes(open, end, d.icase, d.escape, b, shape, unclosed);
-    if (shape.ordinary || shape.next != end)
-        return -1;
-    // Under PATHNAME the pieces hold no '/' and the bracket takes none:
-    // a subject with one fails. Under PERIOD the bracket's place is leading
-    // only at the subject's start.
-    if (n == 0 || !taken || (d.pathname && first_byte(s, n, '/') != n) || (d.period && b == '.' && n == 1))
-        return 0;
-    const char *pattern = reinterpret_cast<const char *>(p);
-    return d.icase ? strnmatchi(string, n - 1, pattern, at) : strnmatch(string, n - 1, pattern, at);
-}
-
 // strmatch_fnmatch's share: the answer (0 or 1) for a pattern of plain
-// pieces under the dialect d, maybe with a last bracket expression, that
-// the plain entry points decide faster than the NUL-terminated dialect
+// pieces under the dialect d that the plain entry points decide faster than the NUL-terminated dialect
 // match, which places the pattern in the subject as it reads both: without
 // PATHNAME, and under PATHNAME a pattern without a '/'. Otherwise -1, as
 // soon as the walk of the pattern meets what makes it so.
@@ -251,15 +212,13 @@ inline int fnmatch_plain_pieces(const byte *p, const byte *s, const Dialect &d) 
         const byte c = p[at];
         if (c > '\\') // most bytes: one test
             continue;
-        if (c == 0 || (c == '[' && d.classes))
+        if (c == 0)
             break;
-        if ((c == '\\' && d.escape) || (c == '/' && d.pathname))
+        if ((c == '[' && d.classes) || (c == '\\' && d.escape) || (c == '/' && d.pathname))
             return -1;
     }
     if (d.period && is_wildcard(p[0]) && s[0] == '.')
         return 0; // a wildcard at the start never takes a leading '.'
-    if (p[at] != 0)
-        return last_bracket_closes_pattern(p + at) ? fnmatch_last_bracket(p, at, s, d) : -1;
     const char *pattern = reinterpret_cast<const char *>(p);
     const char *string = reinterpret_cast<const char *>(s);
     if (!d.pathname)
