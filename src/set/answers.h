@@ -20,7 +20,7 @@ int as_index(std::uint32_t id) { return id == kNoMatch ? -1 : static_cast<int>(i
 // Whether a range's lookup has compared the subject's end with the tails.
 enum Tail : bool { kTailUnchecked = false, kTailChecked = true };
 
-bool candidate_matches(const Built &b, std::uint32_t id, const char *s, std::size_t n, Tail tail) {
+STRMATCH_INLINE bool candidate_matches(const Built &b, std::uint32_t id, const char *s, std::size_t n, Tail tail) {
     STRMATCH_COUNT_WORK_DONE(Work::candidate_match);
     return (tail == kTailChecked || b.quick[id].passes(sized_bytes(s), n)) && strmatch_exec(&b.compiled[id], s, n) == 1;
 }
@@ -52,7 +52,8 @@ template <bool kLowest> class Best {
 
     // The answer, once every lookup has handed out its ranges.
     int finish() {
-        settle();
+        if (held != 0) // most queries hold nothing: a set of one table reads its range at once
+            settle();
         return as_index(best);
     }
 
@@ -76,7 +77,7 @@ template <bool kLowest> class Best {
 
     // A range alone, ids id_at(0) < ... < id_at(count - 1), from the end
     // nearest the answer.
-    template <class IdAt> void read(std::uint32_t count, IdAt id_at, Tail tail) {
+    template <class IdAt> STRMATCH_INLINE void read(std::uint32_t count, IdAt id_at, Tail tail) {
         for (std::uint32_t k = 0; k < count; ++k) {
             const std::uint32_t id = id_at(kLowest ? k : count - 1 - k);
             if (!beats(id))
@@ -118,7 +119,7 @@ template <bool kLowest> class Best {
 // The lowest matching index (kLowest) or the highest of a set that is
 // answered by the loop over its patterns (Built::looped), each matched
 // after its quick check, with nothing held between them.
-template <bool kLowest> int looped_best(const Built &b, const char *s, std::size_t n) {
+template <bool kLowest> STRMATCH_NOINLINE int looped_best(const Built &b, const char *s, std::size_t n) {
     const auto count = static_cast<std::uint32_t>(b.compiled.size());
     for (std::uint32_t k = 0; k < count; ++k) {
         const std::uint32_t id = kLowest ? k : count - 1 - k;

@@ -128,7 +128,7 @@ template <class Fold> class KeyTable {
     }
 
   private:
-    IdRange probe(const byte *s, std::size_t n) const {
+    STRMATCH_INLINE IdRange probe(const byte *s, std::size_t n) const {
         const std::uint64_t h = hash_bytes<Fold>(s, n);
         for (std::size_t slot = h & mask_; slots_[slot] != kEmpty; slot = (slot + 1) & mask_) {
             const Key &key = keys_[slots_[slot]];
