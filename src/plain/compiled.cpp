@@ -356,12 +356,12 @@ bool compile_plain_pieces(Compiled &c, const char *pattern, std::size_t len, uns
     const PieceRule rule = !d.pathname                                    ? PieceRule::LeadingPeriod
                            : pieces.last_component == 0 && !d.leading_dir ? PieceRule::OneComponent
                                                                           : PieceRule::Components;
-    // Components decide late; the other rules' plain forms test the first
-    // byte themselves.
-    // byte themselves. Without LEADING_DIR the match ends at the subject's
-    // end.
+    // Components decide late: their first literal byte is tested before the
+    // table is read (the other rules' plain forms test it themselves), and
+    // so is the last one of any rule but PERIOD's alone, where without
+    // LEADING_DIR the match ends with the subject.
     const bool first_literal = rule == PieceRule::Components && len > 0 && !is_wildcard(p[0]);
-    const bool last_literal = rule == PieceRule::Components && !d.leading_dir && len > 0 && !is_wildcard(p[len - 1]);
+    const bool last_literal = rule != PieceRule::LeadingPeriod && !d.leading_dir && len > 0 && !is_wildcard(p[len - 1]);
     c.first = first_literal ? p[0] : 0;
     c.last = last_literal ? p[len - 1] : 0;
     c.rules = static_cast<unsigned char>(static_cast<unsigned char>(rule) | (d.period ? kPeriodRule : 0) |
