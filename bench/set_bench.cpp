@@ -93,6 +93,12 @@ struct Mix {
 const Mix kMixes[] = {{"extensions", extension}, {"rules", rule}, {"general", general}};
 const std::size_t kCounts[] = {10, 100, 1000, 10000};
 
+// Small sets, named small_<mix>/<matcher>/<N> (outside the README's mix
+// tables), where a set must not cost more than the loop over its patterns;
+// and a set of the one pattern "*test*".
+const std::size_t kSmallCounts[] = {1, 2, 4, 8, 16};
+const Mix kOneWord = {"one_word", [](std::mt19937 &) { return std::string("*test*"); }};
+
 std::vector<std::string> patterns_of(const Mix &mix, std::size_t n) {
     std::mt19937 rng(static_cast<unsigned>(1000 + n));
     std::vector<std::string> out;
@@ -215,8 +221,8 @@ void time_answers(benchmark::State &state, const Answer &answer, const Expected 
     per_name_counters(state, list);
 }
 
-void register_mix(const Mix &mix, std::size_t n) {
-    const std::string prefix = std::string("set_") + mix.name + "/";
+void register_mix(const Mix &mix, std::size_t n, const char *family = "set_") {
+    const std::string prefix = std::string(family) + mix.name + "/";
     const std::string count = "/" + std::to_string(n);
     const auto patterns = std::make_shared<const std::vector<std::string>>(patterns_of(mix, n));
     const auto loop = std::make_shared<const Loop>(*patterns);
@@ -484,6 +490,10 @@ int main(int argc, char **argv) {
     for (const Mix &mix : kMixes)
         for (std::size_t n : kCounts)
             register_mix(mix, n);
+    for (const Mix &mix : kMixes)
+        for (std::size_t n : kSmallCounts)
+            register_mix(mix, n, "small_");
+    register_mix(kOneWord, 1, "small_");
     register_real();
     for (const BlowUp &shape : kBlowUps)
         register_blow_up(shape);

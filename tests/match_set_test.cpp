@@ -612,4 +612,31 @@ TEST(SetRandom, DialectPatternsUnderEveryFlagCombination) {
     }
 }
 
+// Sets of one to six patterns, which a set of a few answers by the loop over
+// them and a larger one by its lookups: every answer the loop's under every
+// flag combination, each pattern's flags drawn apart.
+TEST(SetRandom, SmallSetsUnderEveryFlagCombination) {
+    std::mt19937 rng(4);
+    const std::vector<unsigned> accepted = accepted_flags();
+    unsigned all = 0;
+    for (unsigned f : accepted)
+        all |= f;
+    for (unsigned flags = 0; flags <= all; ++flags) {
+        if ((flags & ~all) != 0)
+            continue;
+        for (std::size_t size = 1; size <= 6; ++size) {
+            std::vector<Pattern> patterns;
+            for (std::size_t i = 0; i < size; ++i)
+                patterns.push_back({rng() % 2 == 0 ? random_dialect_pattern(rng) : random_pattern(rng),
+                                    rng() % 3 == 0 ? flags ^ kIcase : flags});
+            std::vector<std::string> subjects{""};
+            for (int i = 0; i < 12; ++i)
+                subjects.push_back(random_string(rng, "abA/.*[]\\{,}", 9));
+            for (const Pattern &p : patterns) // a pattern's own bytes, and with a byte on either side
+                subjects.insert(subjects.end(), {p.text, "a" + p.text, p.text + "b"});
+            expect_same_answers(patterns, subjects);
+        }
+    }
+}
+
 } // namespace

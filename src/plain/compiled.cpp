@@ -424,9 +424,10 @@ STRMATCH_API int strmatch_compile(strmatch_pattern *compiled, const char *patter
     // gets today, so that the flag costs it nothing.
     if ((flags & STRMATCH_BRACES) != 0) {
         if (has_braces(pattern, len, flags)) {
+            if (!braces_compile(compiled->private_.bytes + kBracesAt, pattern, len, flags))
+                return -1; // left Unusable: its match would take too much stack
             c->shape = Shape::Braces;
             c->exec = match_braces;
-            braces_compile(compiled->private_.bytes + kBracesAt, pattern, len, flags);
             return 0;
         }
         flags &= ~STRMATCH_BRACES;

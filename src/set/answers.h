@@ -50,12 +50,6 @@ template <bool kLowest> class Best {
         pending[held++] = Pending{ids, r.begin, r.end, tail};
     }
 
-    // Every pattern, 0 to count - 1: the only range of the query.
-    void every(std::uint32_t count) {
-        read(
-            count, [](std::uint32_t k) { return k; }, kTailUnchecked);
-    }
-
     // The answer, once every lookup has handed out its ranges.
     int finish() {
         settle();
@@ -120,6 +114,19 @@ template <bool kLowest> class Best {
         held = 0;
     }
 };
+
+// The lowest matching index (kLowest) or the highest of a set that is
+// answered by the loop over its patterns (Built::looped), each matched
+// after its quick check, with nothing held between them.
+template <bool kLowest> int looped_best(const Built &b, const char *s, std::size_t n) {
+    const auto count = static_cast<std::uint32_t>(b.compiled.size());
+    for (std::uint32_t k = 0; k < count; ++k) {
+        const std::uint32_t id = kLowest ? k : count - 1 - k;
+        if (candidate_matches(b, id, s, n, kTailUnchecked))
+            return static_cast<int>(id);
+    }
+    return -1;
+}
 
 using First = Best<true>;
 using Last = Best<false>;

@@ -68,6 +68,7 @@ template <class Visitor> void look_up_length(const Built &b, std::size_t n, Visi
 
 // Every candidate, the general patterns last so that first and last have
 // their best bound before the longest list.
+// A set answered by the loop (Built::looped) is never asked for them.
 template <class Visitor> void candidates(const Built &b, const char *subject, std::size_t n, Visitor &v) {
     const byte *s = sized_bytes(subject);
     if (b.exact_used)
@@ -75,11 +76,7 @@ template <class Visitor> void candidates(const Built &b, const char *subject, st
     if (b.folded_used)
         look_up(b.folded, s, n, v);
     look_up_length(b, n, v);
-    const auto general = static_cast<std::uint32_t>(b.general.size());
-    if (general == b.compiled.size())
-        v.every(general); // every pattern is general: the loop itself, without the list
-    else
-        v.range(b.general.data(), IdRange{0, general}, kTailUnchecked);
+    v.range(b.general.data(), IdRange{0, static_cast<std::uint32_t>(b.general.size())}, kTailUnchecked);
 }
 
 } // namespace

@@ -84,6 +84,9 @@ struct Built {
     // one table alone holds every pattern filed (a literal, an extension, a
     // length or the general list hands out one range a query).
     bool ranges_meet = false;
+    // Whether every query is the loop over the patterns, each with its quick
+    // check: where the lookups cannot beat it (set/match_set.cpp says when).
+    bool looped = false;
 };
 
 } // namespace strmatch_detail

@@ -118,6 +118,17 @@ Plan without_word(const Choices &c) {
     return Plan{Strategy::General, 0, 0};
 }
 
+// At most this many patterns are matched each, by the loop over them.
+constexpr std::size_t kLoopedAtMost = 4;
+
+// Whether the loop over the patterns answers as fast as the lookups: when
+// every pattern is general (the lookups hand out every one), and when there
+// are so few that the lookups' fixed cost a query (finding the extension,
+// hashing it, walking the tries, the word search) is more than matching each
+// pattern after its quick check (set/quick_check.h), which rules most out
+// at once. The loop's answers are the loop's by construction.
+bool looped(const Built &b) { return b.general.size() == b.compiled.size() || b.compiled.size() <= kLoopedAtMost; }
+
 bool fill(Built &b, const strmatch_set &set) {
     const std::size_t n = set.stored.size();
     Buffer<byte> scratch;
@@ -185,8 +196,22 @@ bool fill(Built &b, const strmatch_set &set) {
         return false;
     b.exact_used = b.exact.used();
     b.folded_used = b.folded.used();
+    b.looped = looped(b);
     b.ranges_meet = b.exact.tables_used() + b.folded.tables_used() + !b.lengths.empty() + !b.general.empty() > 1;
     return true;
+}
+
+// First or last through the lookups, out of line: a query of a set
+// answered by the loop then does not pay for this one's frame (the ranges
+// first and last hold, a KiB of stack).
+template <bool kLowest> STRMATCH_NOINLINE int best_looked_up(const Built &b, const char *subject, std::size_t len) {
+    Best<kLowest> v{b, subject, len};
+    candidates(b, subject, len, v);
+    return v.finish();
+}
+
+template <bool kLowest> int best(const Built &b, const char *subject, std::size_t len) {
+    return b.looped ? looped_best<kLowest>(b, subject, len) : best_looked_up<kLowest>(b, subject, len);
 }
 
 } // namespace
@@ -229,25 +254,25 @@ STRMATCH_API int strmatch_set_build(strmatch_set *set) noexcept {
 STRMATCH_API int strmatch_set_first(const strmatch_set *set, const char *subject, std::size_t len) noexcept {
     if (set == nullptr || set->built == nullptr)
         return -1;
-    First v{*set->built, subject, len};
-    candidates(*set->built, subject, len, v);
-    return v.finish();
+    return best<true>(*set->built, subject, len);
 }
 
 STRMATCH_API int strmatch_set_last(const strmatch_set *set, const char *subject, std::size_t len) noexcept {
     if (set == nullptr || set->built == nullptr)
         return -1;
-    Last v{*set->built, subject, len};
-    candidates(*set->built, subject, len, v);
-    return v.finish();
+    return best<false>(*set->built, subject, len);
 }
 
 STRMATCH_API std::size_t strmatch_set_matches(const strmatch_set *set, const char *subject, std::size_t len,
                                               int *indices, std::size_t capacity) noexcept {
     if (set == nullptr || set->built == nullptr)
         return 0;
-    All v{*set->built, subject, len, indices, indices != nullptr ? capacity : 0};
-    candidates(*set->built, subject, len, v);
+    const Built &b = *set->built;
+    All v{b, subject, len, indices, indices != nullptr ? capacity : 0};
+    if (b.looped)
+        v.every(static_cast<std::uint32_t>(b.compiled.size()));
+    else
+        candidates(b, subject, len, v);
     v.finish();
     return v.count;
 }
