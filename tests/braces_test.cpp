@@ -186,6 +186,29 @@ TEST(Braces, FlagIsAcceptedAndAnUnknownBitRefused) {
     EXPECT_EQ(strmatch_exec(&c, "b", 1), 0);
 }
 
+// A braced pattern whose match would take more than 64 KiB of stack is
+// refused, by the compiled form and by a set, instead of overrunning a
+// thread's stack; one well within the bound still matches.
+TEST(Braces, PatternsPastTheStackBoundAreRefused) {
+    // stars, so that a short subject matches: the sweep costs its length
+    // times the pattern's
+    const auto braced = [](std::size_t len) { return "{a,b}" + std::string(len - 5, '*'); };
+    strmatch_pattern c;
+    const std::string within = braced(160000);
+    ASSERT_EQ(strmatch_compile(&c, within.data(), within.size(), B), 0);
+    EXPECT_EQ(strmatch_exec(&c, "bxy", 3), 1);
+    EXPECT_EQ(strmatch_exec(&c, "cxy", 3), 0);
+    const std::string past = braced(200000);
+    EXPECT_EQ(strmatch_compile(&c, past.data(), past.size(), B), -1);
+    EXPECT_EQ(strmatch_exec(&c, "a", 1), 0);
+    // without braces, or with none real, there is no bound
+    EXPECT_EQ(strmatch_compile(&c, past.data(), past.size(), 0), 0);
+    strmatch_set *set = strmatch_set_new();
+    ASSERT_NE(set, nullptr);
+    EXPECT_EQ(strmatch_set_add(set, past.data(), past.size(), B), -1);
+    strmatch_set_free(set);
+}
+
 // A copy of the compiled form refers to the same pattern bytes, and a null
 // pattern is an empty one.
 TEST(Braces, CopiedFormAndEmptyPattern) {

@@ -146,7 +146,10 @@ typedef struct strmatch_pattern {
  * recurses, and takes a few hundred bytes of stack, and for a pattern past
  * the compiled form's tables (over 64 bytes or 32 states, a state per
  * element and three per '/' under GLOBSTAR; PERIOD; more than four bracket
- * expressions) three bits more per pattern byte and a byte per '{'.
+ * expressions) three bits more per pattern byte and a byte per '{'; such a
+ * pattern whose match would take more than 64 KiB of stack that way (one of
+ * about 170,000 bytes) is refused by strmatch_compile, so that no pattern can
+ * make a match overrun a thread's stack.
  * Thread safety as for strmatch_exec. */
 #define STRMATCH_BRACES 0x80u
 
@@ -154,7 +157,8 @@ typedef struct strmatch_pattern {
  * with a length of 0) into *compiled and returns 0. Returns -1 when flags
  * holds a bit other than STRMATCH_ICASE, the dialect flags and
  * STRMATCH_BRACES above (before 1.2.0: other than STRMATCH_ICASE; before
- * 1.3.0: other than STRMATCH_ICASE and the dialect flags); *compiled is then
+ * 1.3.0: other than STRMATCH_ICASE and the dialect flags), and for a braced
+ * pattern past the stack bound of STRMATCH_BRACES; *compiled is then
  * left unusable, and strmatch_exec on it returns 0. `compiled` must not be a
  * null pointer.
  *

@@ -54,15 +54,23 @@ bool has_braces(const char *pattern, std::size_t len, unsigned flags) noexcept {
     return has_braces(p, p + len, dialect_of(flags));
 }
 
-void braces_compile(void *storage, const char *pattern, std::size_t len, unsigned flags) noexcept {
+namespace {
+// The rows and the stack are sized by the pattern: three rows of a bit per
+// byte, and a byte per '{' that may open a brace.
+std::size_t general_row_words(const BracesForm &f) { return 3 * BitRow::words_for(f.len); }
+std::size_t general_stack_bytes(const BracesForm &f) {
+    return general_row_words(f) * sizeof(std::uint64_t) + f.opens + 1;
+}
+} // namespace
+
+bool braces_compile(void *storage, const char *pattern, std::size_t len, unsigned flags) noexcept {
     const Dialect d = dialect_of(flags);
     const byte *p = sized_bytes(pattern);
     BracesForm *f = new (storage) BracesForm{p, len, count_opens(p, p + len, d), d, false, {}};
     f->small = f->tables.plan(f->pattern, len, f->dialect);
+    return f->small || general_stack_bytes(*f) <= kBracesStackLimit;
 }
 
-// The rows and the stack are sized by the pattern: three rows of a bit per
-// byte, and a byte per '{' that may open a brace.
 int braces_exec(const BracesForm &f, const char *subject, std::size_t len) noexcept {
     if (f.small)
         return f.tables.matches(sized_bytes(subject), len, f.pattern, f.len) ? 1 : 0;
@@ -70,9 +78,8 @@ int braces_exec(const BracesForm &f, const char *subject, std::size_t len) noexc
 }
 
 STRMATCH_NOINLINE int general_exec(const BracesForm &f, const char *subject, std::size_t len) noexcept {
-    const std::size_t words = 3 * BitRow::words_for(f.len);
-    const std::size_t stack = f.opens + 1;
-    auto *scratch = static_cast<std::uint64_t *>(__builtin_alloca(words * sizeof(std::uint64_t) + stack));
+    const std::size_t words = general_row_words(f);
+    auto *scratch = static_cast<std::uint64_t *>(__builtin_alloca(general_stack_bytes(f)));
     return run(f, sized_bytes(subject), len, scratch, reinterpret_cast<unsigned char *>(scratch + words)) ? 1 : 0;
 }
 

@@ -25,9 +25,17 @@ struct BracesForm {
 // brace. O(len) time, constant space.
 bool has_braces(const char *pattern, std::size_t len, unsigned flags) noexcept;
 
+// The most stack that the general automaton may take for its rows and its
+// brace stack. A pattern that would need more is refused at compile, so
+// that no pattern, however long, can make a match overrun a thread's stack:
+// 64 KiB holds the rows of a braced pattern of about 170,000 bytes, and a
+// thread's stack is rarely under 256 KiB.
+constexpr std::size_t kBracesStackLimit = 64 * 1024;
+
 // Writes the form of pattern[0, len) with `flags` to storage (pointer-aligned,
-// sizeof(BracesForm) bytes).
-void braces_compile(void *storage, const char *pattern, std::size_t len, unsigned flags) noexcept;
+// sizeof(BracesForm) bytes) and returns true; returns false when the general
+// automaton would need more than kBracesStackLimit bytes of stack for it.
+bool braces_compile(void *storage, const char *pattern, std::size_t len, unsigned flags) noexcept;
 
 // strmatch_exec on that form. Stack: for the general automaton three bits
 // per pattern byte and a byte per '{', besides a constant.

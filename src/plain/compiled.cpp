@@ -356,12 +356,12 @@ bool compile_plain_pieces(Compiled &c, const char *pattern, std::size_t len, uns
     const PieceRule rule = !d.pathname                                    ? PieceRule::LeadingPeriod
                            : pieces.last_component == 0 && !d.leading_dir ? PieceRule::OneComponent
                                                                           : PieceRule::Components;
-    // Components decide late; the other rules' plain forms test the first
-    // byte themselves.
-    // byte themselves. Without LEADING_DIR the match ends at the subject's
-    // end.
+    // Components decide late: their first literal byte is tested before the
+    // table is read (the other rules' plain forms test it themselves), and
+    // so is the last one of any rule but PERIOD's alone, where without
+    // LEADING_DIR the match ends with the subject.
     const bool first_literal = rule == PieceRule::Components && len > 0 && !is_wildcard(p[0]);
-    const bool last_literal = rule == PieceRule::Components && !d.leading_dir && len > 0 && !is_wildcard(p[len - 1]);
+    const bool last_literal = rule != PieceRule::LeadingPeriod && !d.leading_dir && len > 0 && !is_wildcard(p[len - 1]);
     c.first = first_literal ? p[0] : 0;
     c.last = last_literal ? p[len - 1] : 0;
     c.rules = static_cast<unsigned char>(static_cast<unsigned char>(rule) | (d.period ? kPeriodRule : 0) |
@@ -424,9 +424,10 @@ STRMATCH_API int strmatch_compile(strmatch_pattern *compiled, const char *patter
     // gets today, so that the flag costs it nothing.
     if ((flags & STRMATCH_BRACES) != 0) {
         if (has_braces(pattern, len, flags)) {
+            if (!braces_compile(compiled->private_.bytes + kBracesAt, pattern, len, flags))
+                return -1; // left Unusable: its match would take too much stack
             c->shape = Shape::Braces;
             c->exec = match_braces;
-            braces_compile(compiled->private_.bytes + kBracesAt, pattern, len, flags);
             return 0;
         }
         flags &= ~STRMATCH_BRACES;
