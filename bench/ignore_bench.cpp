@@ -63,8 +63,8 @@ Workload load() {
         const std::size_t tab = text.find('\t', at);
         d::RuleLine rule;
         if (tab < end && d::read_rule(text.data(), tab + 1, end - tab - 1, ++number, rule)) {
-            d::Array<char> bytes;
-            d::Array<std::size_t> ends;
+            strmatch_detail::Buffer<char> bytes;
+            strmatch_detail::Buffer<std::size_t> ends;
             if (d::translate_rule(text.data() + at, tab - at, text.data() + rule.body_at, rule.body_len, false, bytes,
                                   ends)) {
                 std::size_t from = 0;

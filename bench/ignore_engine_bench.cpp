@@ -150,8 +150,8 @@ std::vector<Translated> translated(const std::vector<IgnoreFile> &files) {
         const IgnoreFile &f = files[i];
         strmatch_ignore_detail::for_each_rule(
             f.text.data(), f.text.size(), [&](const strmatch_ignore_detail::RuleLine &r) {
-                strmatch_ignore_detail::Array<char> bytes;
-                strmatch_ignore_detail::Array<std::size_t> ends;
+                strmatch_detail::Buffer<char> bytes;
+                strmatch_detail::Buffer<std::size_t> ends;
                 strmatch_ignore_detail::translate_rule(f.base.data(), f.base.size(), f.text.data() + r.body_at,
                                                        r.body_len, false, bytes, ends);
                 std::size_t start = 0;

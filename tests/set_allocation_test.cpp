@@ -1,5 +1,5 @@
 // A pattern set that runs out of memory: every allocation of adding and
-// building made to fail in turn (set/allocate.h, in the matcher built with
+// building made to fail in turn (core/allocate.h, in the matcher built with
 // its work counters on). The call that meets the failure reports it, the
 // set stays as it was (nothing leaks: the sanitizer build's leak checker
 // sees the rest), and once memory is back the same set builds and answers
@@ -7,7 +7,7 @@
 #include <strmatch/match.h>
 #include <strmatch/match_set.h>
 
-#include "set/allocate.h"
+#include "core/allocate.h"
 
 #include <gtest/gtest.h>
 

@@ -16,7 +16,7 @@ void release(Sets &sets) {
 // The files' indices in precedence order. Two files at one depth with
 // different bases never apply to the same path, so only depth and the order
 // added matter.
-bool files_in_order(const strmatch_ignore &ig, Array<std::size_t> &order) {
+bool files_in_order(const strmatch_ignore &ig, strmatch_detail::Buffer<std::size_t> &order) {
     if (!order.reserve(ig.files.size()))
         return false;
     for (std::size_t i = 0; i < ig.files.size(); ++i)
@@ -34,7 +34,8 @@ bool add_to(Sets &sets, const char *pattern, std::size_t len, unsigned flags, in
 }
 
 // Translates one rule and files its patterns.
-bool add_rule(strmatch_ignore &ig, const File &file, std::size_t r, Array<char> &bytes, Array<std::size_t> &ends) {
+bool add_rule(strmatch_ignore &ig, const File &file, std::size_t r, strmatch_detail::Buffer<char> &bytes,
+              strmatch_detail::Buffer<std::size_t> &ends) {
     const Rule &rule = ig.rules[r];
     bytes.truncate(0);
     ends.truncate(0);
@@ -60,11 +61,11 @@ bool fill(strmatch_ignore &ig) {
     ig.files_only.set = strmatch_set_new();
     if (ig.folders.set == nullptr || ig.files_only.set == nullptr)
         return false;
-    Array<std::size_t> order;
+    strmatch_detail::Buffer<std::size_t> order;
     if (!files_in_order(ig, order))
         return false;
-    Array<char> bytes;
-    Array<std::size_t> ends;
+    strmatch_detail::Buffer<char> bytes;
+    strmatch_detail::Buffer<std::size_t> ends;
     for (std::size_t k = 0; k < order.size(); ++k) {
         const File &file = ig.files[order[k]];
         for (std::size_t r = file.first_rule; r < file.first_rule + file.rule_count; ++r)

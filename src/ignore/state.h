@@ -8,7 +8,7 @@
 
 #include <cstddef>
 
-#include "ignore/array.h"
+#include "core/buffer.h"
 
 namespace strmatch_ignore_detail {
 
@@ -34,7 +34,7 @@ struct Rule {
 // for each pattern index its rule.
 struct Sets {
     strmatch_set *set = nullptr;
-    Array<int> rule_of;
+    strmatch_detail::Buffer<int> rule_of;
 };
 
 } // namespace strmatch_ignore_detail
@@ -42,9 +42,9 @@ struct Sets {
 struct strmatch_ignore {
     bool icase = false;
     bool built = false;
-    strmatch_ignore_detail::Array<char> bytes;
-    strmatch_ignore_detail::Array<strmatch_ignore_detail::File> files;
-    strmatch_ignore_detail::Array<strmatch_ignore_detail::Rule> rules;
+    strmatch_detail::Buffer<char> bytes;
+    strmatch_detail::Buffer<strmatch_ignore_detail::File> files;
+    strmatch_detail::Buffer<strmatch_ignore_detail::Rule> rules;
     strmatch_ignore_detail::Sets folders, files_only;
 };
 

@@ -28,9 +28,9 @@ namespace {
 bool is_special(char c) { return c == '*' || c == '?' || c == '[' || c == '\\'; }
 bool is_upper(char c) { return c >= 'A' && c <= 'Z'; }
 
-bool put(Array<char> &out, const char *s) { return out.append(s, std::strlen(s)); }
+bool put(strmatch_detail::Buffer<char> &out, const char *s) { return out.append(s, std::strlen(s)); }
 
-bool put_literal(Array<char> &out, char c) {
+bool put_literal(strmatch_detail::Buffer<char> &out, char c) {
     if (is_special(c) && !out.push('\\'))
         return false;
     return out.push(c);
@@ -80,7 +80,7 @@ enum class Written { pattern, nothing, out_of_memory };
 // The stars p[k, j) of git's "**", written as the dialect's; `at` moves past
 // a '/' that the zero-folder reading drops.
 Written write_double_star(const Body &b, std::size_t k, std::size_t j, HeadStars reading, std::size_t &at,
-                          Array<char> &out) {
+                          strmatch_detail::Buffer<char> &out) {
     const bool at_end = j == b.n, plain_slash = !at_end && b.p[j] == '/';
     if (k == 0 || b.p[k - 1] == '/') {
         // the dialect's "**" is git's, but for the zero folders that git
@@ -116,7 +116,8 @@ Written write_double_star(const Body &b, std::size_t k, std::size_t j, HeadStars
 }
 
 // One pattern for the body: the base's bytes as literals, then the body.
-Written write_pattern(const Body &b, const char *base, std::size_t base_len, HeadStars reading, Array<char> &out) {
+Written write_pattern(const Body &b, const char *base, std::size_t base_len, HeadStars reading,
+                      strmatch_detail::Buffer<char> &out) {
     for (std::size_t i = 0; i < base_len; ++i)
         if (!put_literal(out, base[i]))
             return Written::out_of_memory;
@@ -179,8 +180,8 @@ Written write_pattern(const Body &b, const char *base, std::size_t base_len, Hea
 
 // Writes one pattern and ends it, or takes back what it wrote when the
 // reading matches nothing.
-bool add_pattern(const Body &b, const char *base, std::size_t base_len, HeadStars reading, Array<char> &bytes,
-                 Array<std::size_t> &ends) {
+bool add_pattern(const Body &b, const char *base, std::size_t base_len, HeadStars reading,
+                 strmatch_detail::Buffer<char> &bytes, strmatch_detail::Buffer<std::size_t> &ends) {
     const std::size_t start = bytes.size();
     const Written w = write_pattern(b, base, base_len, reading, bytes);
     if (w == Written::out_of_memory)
@@ -199,7 +200,7 @@ unsigned pattern_flags(bool icase) {
 }
 
 bool translate_rule(const char *base, std::size_t base_len, const char *body, std::size_t len, bool icase,
-                    Array<char> &bytes, Array<std::size_t> &ends) {
+                    strmatch_detail::Buffer<char> &bytes, strmatch_detail::Buffer<std::size_t> &ends) {
     Body b{body, len, std::memchr(body, '/', len) != nullptr, icase, 0};
     if (b.anchored) {
         const std::size_t from = body[0] == '/' ? 1 : 0;

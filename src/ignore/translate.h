@@ -6,7 +6,7 @@
 
 #include <cstddef>
 
-#include "ignore/array.h"
+#include "core/buffer.h"
 
 namespace strmatch_ignore_detail {
 
@@ -18,7 +18,7 @@ unsigned pattern_flags(bool icase);
 // none for a rule git could never match, two at most. False when out of
 // memory (the arrays may then hold part of the rule: the caller truncates).
 bool translate_rule(const char *base, std::size_t base_len, const char *body, std::size_t len, bool icase,
-                    Array<char> &bytes, Array<std::size_t> &ends);
+                    strmatch_detail::Buffer<char> &bytes, strmatch_detail::Buffer<std::size_t> &ends);
 
 } // namespace strmatch_ignore_detail
 

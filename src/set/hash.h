@@ -6,8 +6,8 @@
 #ifndef STRMATCH_SET_HASH_H
 #define STRMATCH_SET_HASH_H
 
+#include "core/buffer.h"
 #include "core/fold.h"
-#include "set/buffer.h"
 
 #include <algorithm>
 #include <cstdint>

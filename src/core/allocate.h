@@ -1,10 +1,11 @@
-// Every allocation of the pattern set goes through here: malloc's family,
-// since the library links into C programs without the C++ runtime, and one
-// place where a test build (STRMATCH_COUNT_WORK, see core/work_count.h) can
-// make the k-th allocation from now fail, so that the tests reach every
-// path that runs out of memory. In every other build it is realloc itself.
-#ifndef STRMATCH_SET_ALLOCATE_H
-#define STRMATCH_SET_ALLOCATE_H
+// Every allocation of the engines that build (pattern sets, ignore files)
+// goes through here: malloc's family, since the library links into C
+// programs without the C++ runtime, and one place where a test build
+// (STRMATCH_COUNT_WORK, see core/work_count.h) can make the k-th allocation
+// from now fail, so that the tests reach every path that runs out of
+// memory. In every other build it is realloc itself.
+#ifndef STRMATCH_CORE_ALLOCATE_H
+#define STRMATCH_CORE_ALLOCATE_H
 
 #include <cstddef>
 #include <cstdlib>

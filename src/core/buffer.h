@@ -1,11 +1,11 @@
-// A growable array of plain values for the pattern set. The library links
-// into C programs without the C++ runtime, so it allocates with malloc's
-// family (set/allocate.h) and reports a failure by its return value instead
-// of throwing.
-#ifndef STRMATCH_SET_BUFFER_H
-#define STRMATCH_SET_BUFFER_H
+// A growable array of plain values for the engines that build (pattern
+// sets, ignore files). The library links into C programs without the C++
+// runtime, so it allocates with malloc's family (core/allocate.h) and
+// reports a failure by its return value instead of throwing.
+#ifndef STRMATCH_CORE_BUFFER_H
+#define STRMATCH_CORE_BUFFER_H
 
-#include "set/allocate.h"
+#include "core/allocate.h"
 
 #include <cstddef>
 #include <cstdlib>
