@@ -2,8 +2,8 @@
 // use, inline: a run of a few dozen bytes, such as a file name or a path's
 // component, costs a load or two and no call. The last block is moved back
 // to end with the run (its places already tested hold no such byte), and a
-// run shorter than a block is tested as two overlapping words, or byte by
-// byte under eight bytes, so nothing outside the run is read.
+// run shorter than a block is tested a word at a time in the same way, or
+// byte by byte under eight bytes, so nothing outside the run is read.
 #ifndef STRMATCH_CORE_FIRST_BYTE_H
 #define STRMATCH_CORE_FIRST_BYTE_H
 
@@ -24,11 +24,16 @@ STRMATCH_INLINE std::size_t first_byte(const byte *s, std::size_t n, byte c) {
         }
     }
     if (kPlaces > 8 && n >= 8) {
-        const std::uint32_t front = word_places_equal_masked(s, 0xFF, c);
-        if (front != 0)
-            return lowest_bit(front);
-        const std::uint32_t back = word_places_equal_masked(s + n - 8, 0xFF, c);
-        return back != 0 ? n - 8 + lowest_bit(back) : n;
+        // words, the last moved back as the blocks are: with 32-byte
+        // blocks a run under a block may hold more than two words
+        for (std::size_t i = 0;; i += 8) {
+            const std::size_t at = i + 8 <= n ? i : n - 8;
+            const std::uint32_t marks = word_places_equal_masked(s + at, 0xFF, c);
+            if (marks != 0)
+                return at + lowest_bit(marks);
+            if (at + 8 == n)
+                return n;
+        }
     }
     std::size_t i = 0;
     while (i < n && s[i] != c)
@@ -49,11 +54,14 @@ STRMATCH_INLINE std::size_t last_byte(const byte *s, std::size_t n, byte c) {
         }
     }
     if (kPlaces > 8 && n >= 8) {
-        const std::uint32_t back = word_places_equal_masked(s + n - 8, 0xFF, c);
-        if (back != 0)
-            return n - 8 + highest_bit(back);
-        const std::uint32_t front = word_places_equal_masked(s, 0xFF, c);
-        return front != 0 ? highest_bit(front) : npos;
+        for (std::size_t end = n;; end -= 8) {
+            const std::size_t at = end >= 8 ? end - 8 : 0;
+            const std::uint32_t marks = word_places_equal_masked(s + at, 0xFF, c);
+            if (marks != 0)
+                return at + highest_bit(marks);
+            if (at == 0)
+                return npos;
+        }
     }
     std::size_t i = n;
     while (i > 0 && s[i - 1] != c)

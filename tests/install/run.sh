@@ -30,7 +30,9 @@ for page in man1/strmatch.1.gz man3/strmatch.3.gz; do
     [ -f "$prefix/share/man/$page" ] || fail "man page $page not installed"
 done
 # Every name on strmatch(3)'s NAME line leads to it.
-names=$(zcat "$prefix/share/man/man3/strmatch.3.gz" | sed -n '/^\.SH NAME$/{n;s/ \\-.*//;s/, */ /g;p;q}')
+# (Read whole, not quit early: under pipefail a reader that quits early can
+# kill the writer with SIGPIPE and the script with it.)
+names=$(zcat "$prefix/share/man/man3/strmatch.3.gz" | sed -n '/^\.SH NAME$/{n;s/ \\-.*//;s/, */ /g;p;}')
 [ "$(wc -w <<<"$names")" -gt 1 ] || fail "strmatch(3) names no function but strmatch"
 for name in $names; do
     [ "$(readlink -f "$prefix/share/man/man3/$name.3.gz")" = "$(readlink -f "$prefix/share/man/man3/strmatch.3.gz")" ] ||
@@ -42,10 +44,10 @@ done
 
 # A consumer linked to a shared strmatch finds it the way its users' programs
 # would in a prefix of their own.
-libdir=$(dirname "$(find "$prefix"/lib* -name 'libstrmatch.*' | head -n 1)")
+libdir=$(dirname "$(find "$prefix"/lib* -name 'libstrmatch.*' -print -quit)")
 export LD_LIBRARY_PATH="$libdir${LD_LIBRARY_PATH:+:$LD_LIBRARY_PATH}"
 
-pc=$(find "$prefix"/lib* -name strmatch.pc | head -n 1)
+pc=$(find "$prefix"/lib* -name strmatch.pc -print -quit)
 [ -n "$pc" ] || fail "strmatch.pc not installed"
 flags=$(PKG_CONFIG_PATH=$(dirname "$pc") pkg-config --cflags --libs strmatch)
 # shellcheck disable=SC2086 # the flags are words
