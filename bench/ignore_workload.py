@@ -36,7 +36,10 @@ import sys
 
 IGNORE_NAMES = {".gitignore", ".npmignore", ".dockerignore", ".eslintignore", ".prettierignore", ".ignore",
                 ".rgignore", ".cvsignore", ".bzrignore"}
-SKIP = ("/proc", "/sys", "/dev", "/run", "/tmp", "/var/tmp", "/work", "/home/runner")
+# The kernel's and the scratch folders, and the tree this script stands in
+# (its checkouts and build folders would count its own files as the machine's).
+SKIP = ("/proc", "/sys", "/dev", "/run", "/tmp", "/var/tmp",
+        os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
 
 
 def skipped(path, out):

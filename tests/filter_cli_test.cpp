@@ -77,11 +77,11 @@ FilterRun filter(const std::vector<std::string> &args, const std::string &input,
 class TempFile {
   public:
     explicit TempFile(const std::string &text) {
-        char name[] = "/tmp/strmatch-filter-XXXXXX";
-        const int fd = mkstemp(name);
+        std::string pattern = testing::TempDir() + "strmatch-filter-XXXXXX";
+        const int fd = mkstemp(pattern.data());
         if (fd >= 0)
             close(fd);
-        name_ = name;
+        name_ = pattern;
         std::ofstream(name_, std::ios::binary) << text;
     }
     ~TempFile() { std::remove(name_.c_str()); }

@@ -374,9 +374,9 @@ TEST(Ignore, RandomRulesAgainstReference) {
 class GitRepo {
   public:
     GitRepo() {
-        char dir[] = "/tmp/strmatch-ignore-XXXXXX";
-        if (mkdtemp(dir) != nullptr)
-            root_ = dir;
+        std::string pattern = testing::TempDir() + "strmatch-ignore-XXXXXX";
+        if (mkdtemp(pattern.data()) != nullptr)
+            root_ = pattern;
     }
     ~GitRepo() {
         if (!root_.empty())
