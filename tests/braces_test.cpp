@@ -7,6 +7,7 @@
 // STRMATCH_DIFF_CASES sets the number of random cases (10^8 for a full
 // run) and STRMATCH_DIFF_SEED the seed, so that runs side by side cover
 // different cases; the default keeps the suite quick.
+#include "dialect_calls.h"
 #include "glob_cases.h"
 #include "heap_string.h"
 #include "reference/brace_expansion.h"
@@ -26,20 +27,10 @@
 
 namespace {
 
+using dialect_calls::compiled;
+using dialect_calls::describe;
+
 static_assert(STRMATCH_BRACES == brace_expansion::BRACES, "the reference takes the library's flag value");
-
-std::string describe(std::string_view pattern, std::string_view subject, unsigned flags) {
-    return "pattern '" + std::string(pattern) + "' subject '" + std::string(subject) + "' flags " +
-           std::to_string(flags);
-}
-
-int compiled(std::string_view pattern, std::string_view subject, unsigned flags) {
-    const HeapBytes p(pattern);
-    const HeapBytes s(subject);
-    strmatch_pattern c;
-    EXPECT_EQ(strmatch_compile(&c, p.data(), p.size(), flags), 0) << flags;
-    return strmatch_exec(&c, s.data(), s.size());
-}
 
 constexpr unsigned B = STRMATCH_BRACES;
 constexpr unsigned GS = STRMATCH_GLOBSTAR | STRMATCH_PATHNAME;

@@ -7,6 +7,7 @@
 //
 // STRMATCH_DIFF_CASES sets the number of random cases of each test (10^8
 // for a full run); the default keeps the suite quick.
+#include "dialect_calls.h"
 #include "glob_cases.h"
 #include "heap_string.h"
 #include "reference/c_locale.h"
@@ -30,6 +31,10 @@
 
 namespace {
 
+using dialect_calls::compiled;
+using dialect_calls::describe;
+using dialect_calls::fnmatch_compat;
+
 namespace ref = glob_reference;
 using glob_cases::dialect_flags;
 
@@ -44,29 +49,6 @@ static_assert(STRMATCH_FNM_NOESCAPE == FNM_NOESCAPE && STRMATCH_FNM_PATHNAME == 
               "strmatch_fnmatch takes <fnmatch.h>'s values");
 
 using glob_cases::matcher_quirks;
-
-std::string describe(std::string_view pattern, std::string_view subject, unsigned flags) {
-    return "pattern '" + std::string(pattern) + "' subject '" + std::string(subject) + "' flags " +
-           std::to_string(flags);
-}
-
-// strmatch_fnmatch's answer as a match or not; anything but 0 and
-// FNM_NOMATCH is a failure of its own.
-int fnmatch_compat(const std::string &pattern, const std::string &subject, int flags) {
-    const HeapString p(pattern);
-    const HeapString s(subject);
-    const int r = strmatch_fnmatch(p.get(), s.get(), flags);
-    EXPECT_TRUE(r == 0 || r == FNM_NOMATCH) << r;
-    return r == 0 ? 1 : 0;
-}
-
-int compiled(std::string_view pattern, std::string_view subject, unsigned flags) {
-    const HeapBytes p(pattern);
-    const HeapBytes s(subject);
-    strmatch_pattern c;
-    EXPECT_EQ(strmatch_compile(&c, p.data(), p.size(), flags), 0) << flags;
-    return strmatch_exec(&c, s.data(), s.size());
-}
 
 // The answer that the matcher owes on a case fnmatch can express: glibc's,
 // but the sound one where glibc contradicts itself (and the matcher does not

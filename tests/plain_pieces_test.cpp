@@ -6,6 +6,7 @@
 // less, a long run for the block scans), against glibc's fnmatch and the
 // reference, strmatch_fnmatch and the compiled form, in every flag
 // combination, on exact-size heap copies.
+#include "dialect_calls.h"
 #include "glob_cases.h"
 #include "heap_string.h"
 #include "reference/glob_reference.h"
@@ -23,6 +24,10 @@
 
 namespace {
 
+using dialect_calls::compiled;
+using dialect_calls::describe;
+using dialect_calls::fnmatch_compat;
+
 namespace ref = glob_reference;
 
 class CLocale : public ::testing::Environment {
@@ -33,27 +38,6 @@ class CLocale : public ::testing::Environment {
     }
 };
 const ::testing::Environment *const c_locale = ::testing::AddGlobalTestEnvironment(new CLocale);
-
-std::string describe(std::string_view pattern, std::string_view subject, unsigned flags) {
-    return "pattern '" + std::string(pattern) + "' subject '" + std::string(subject) + "' flags " +
-           std::to_string(flags);
-}
-
-int fnmatch_compat(const std::string &pattern, const std::string &subject, int flags) {
-    const HeapString p(pattern);
-    const HeapString s(subject);
-    const int r = strmatch_fnmatch(p.get(), s.get(), flags);
-    EXPECT_TRUE(r == 0 || r == FNM_NOMATCH) << r;
-    return r == 0 ? 1 : 0;
-}
-
-int compiled(std::string_view pattern, std::string_view subject, unsigned flags) {
-    const HeapBytes p(pattern);
-    const HeapBytes s(subject);
-    strmatch_pattern c;
-    EXPECT_EQ(strmatch_compile(&c, p.data(), p.size(), flags), 0) << flags;
-    return strmatch_exec(&c, s.data(), s.size());
-}
 
 class PieceCases {
   public:
