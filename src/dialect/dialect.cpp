@@ -181,6 +181,39 @@ inline int first_bracket_decides(const char *pattern, const char *string, int fl
     return std::strchr(string + 1, '/') == nullptr ? 0 : STRMATCH_FNM_NOMATCH;
 }
 
+namespace {
+
+Dialect fnmatch_dialect(int flags) {
+    Dialect d;
+    d.classes = true;
+    d.escape = (flags & STRMATCH_FNM_NOESCAPE) == 0;
+    d.pathname = (flags & STRMATCH_FNM_PATHNAME) != 0;
+    d.period = (flags & STRMATCH_FNM_PERIOD) != 0;
+    d.leading_dir = (flags & STRMATCH_FNM_LEADING_DIR) != 0;
+    d.icase = (flags & STRMATCH_FNM_CASEFOLD) != 0;
+    return d;
+}
+
+int fnmatch_answer(bool matched) { return matched ? 0 : STRMATCH_FNM_NOMATCH; }
+
+// Each way in is a function of its own, out of line, which strmatch_fnmatch
+// reaches by a tail call: a pattern's way needs only its own frame, and the
+// commonest ones need a small one.
+
+// The general match, the NUL-terminated one of terminated.h.
+STRMATCH_NOINLINE int fnmatch_in_place(const char *pattern, const char *string, int flags) {
+    return fnmatch_answer(terminated_match(sized_bytes(string), sized_bytes(pattern), fnmatch_dialect(flags)));
+}
+
+// Any other: plain pieces where it is made of them.
+inline int fnmatch_pieces_first(const char *pattern, const char *string, int flags) {
+    const byte *p = sized_bytes(pattern), *s = sized_bytes(string);
+    const Dialect d = fnmatch_dialect(flags);
+    const int plain = fnmatch_plain_pieces(p, s, d);
+    return fnmatch_answer(plain >= 0 ? plain == 1 : terminated_match(s, p, d));
+}
+
+} // namespace
 } // namespace strmatch_detail
 
 using namespace strmatch_detail;
@@ -192,18 +225,9 @@ STRMATCH_API int strmatch_fnmatch(const char *pattern, const char *string, int f
         return -1;
     if (differs_at_a_literal_start(pattern, string, flags))
         return STRMATCH_FNM_NOMATCH;
-    const int first = first_bracket_decides(pattern, string, flags);
-    if (first >= 0)
-        return first;
-    Dialect d;
-    d.classes = true;
-    d.escape = (flags & STRMATCH_FNM_NOESCAPE) == 0;
-    d.pathname = (flags & STRMATCH_FNM_PATHNAME) != 0;
-    d.period = (flags & STRMATCH_FNM_PERIOD) != 0;
-    d.leading_dir = (flags & STRMATCH_FNM_LEADING_DIR) != 0;
-    d.icase = (flags & STRMATCH_FNM_CASEFOLD) != 0;
-    const int plain = fnmatch_plain_pieces(sized_bytes(pattern), sized_bytes(string), d);
-    if (plain >= 0)
-        return plain == 1 ? 0 : STRMATCH_FNM_NOMATCH;
-    return terminated_match(sized_bytes(string), sized_bytes(pattern), d) ? 0 : STRMATCH_FNM_NOMATCH;
+    if (pattern != nullptr && string != nullptr && pattern[0] == '[') {
+        const int first = first_bracket_decides(pattern, string, flags);
+        return first >= 0 ? first : fnmatch_in_place(pattern, string, flags);
+    }
+    return fnmatch_pieces_first(pattern, string, flags);
 }

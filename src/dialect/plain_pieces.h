@@ -270,7 +270,8 @@ inline const char *slash_or_end(const char *s) {
 inline int fnmatch_plain_pieces(const byte *p, const byte *s, const Dialect &d) {
     if (!may_be_plain(d) || d.leading_dir)
         return -1;
-    std::size_t m = 0, last_component = 0, slashes = 0;
+    const char *rest = reinterpret_cast<const char *>(s);
+    std::size_t m = 0, last_component = 0;
     std::size_t literal_from = 0; // after the pattern's last wildcard
     for (;; ++m) {
         const byte c = p[m];
@@ -283,20 +284,20 @@ inline int fnmatch_plain_pieces(const byte *p, const byte *s, const Dialect &d) 
         if (is_wildcard(c))
             literal_from = m + 1;
         if (c == '/' && d.pathname) {
+            // The '/' is a literal one, whatever follows, and the stars
+            // before it take the subject's component up to its next '/':
+            // a subject without one fails here, before the rest of the
+            // pattern is read.
             if (!stars_only(p + last_component, m - last_component))
                 return -1;
+            if (d.period && rest[0] == '.')
+                return 0; // a star may not take a leading '.'
+            rest = std::strchr(rest, '/');
+            if (rest == nullptr)
+                return 0;
+            ++rest;
             last_component = m + 1;
-            ++slashes;
         }
-    }
-    const char *rest = reinterpret_cast<const char *>(s);
-    for (; slashes > 0; --slashes) {
-        if (d.period && rest[0] == '.')
-            return 0; // a star may not take a leading '.'
-        rest = std::strchr(rest, '/');
-        if (rest == nullptr)
-            return 0;
-        ++rest;
     }
     const byte *last = p + last_component;
     const std::size_t last_len = m - last_component;

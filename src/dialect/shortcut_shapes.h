@@ -21,10 +21,6 @@
 
 namespace strmatch_detail {
 
-// The longest plain bracket expression whose members may fit in the ranges
-// of a ByteRanges, with room for reversed ranges, which hold nothing.
-constexpr std::ptrdiff_t kShortBracket = 32;
-
 // simple_element_end, which also gives the element's bytes as `ranges`
 // (`ranged` true) where they are read straight from the pattern: for a
 // literal, or a plain bracket expression that is not negated, without
@@ -55,11 +51,22 @@ inline std::size_t star_reach(const byte *s, std::size_t pos, std::size_t n, con
 
 enum class Decided { No, Yes, Open };
 
+// The search of "*x*" where x is read as the flat matcher reads it: out of
+// line, so that the ranges' search, the common case, needs no frame for
+// that reader's state.
+STRMATCH_NOINLINE inline bool element_between_stars_read(const byte *s, std::size_t n, std::size_t pos,
+                                                         std::size_t reach, const byte *x, const byte *after_x,
+                                                         const Dialect &d) {
+    UnclosedBrackets unclosed(after_x, d.escape);
+    return element_between_last_stars(s, n, pos, reach, x, after_x, d, unclosed);
+}
+
 // "*x*" at place.p (its first star): x sought in one scan of the rest of
 // the subject (of its component under PATHNAME), as the flat matcher does,
-// the pattern measured no further than x; Open for any other pattern.
+// the pattern measured no further than x; Open for any other pattern. x's
+// bytes are `ranges` where `ranged` (read_simple_element has read them).
 inline Decided element_between_stars(const byte *s, const TerminatedPlace &place, const byte *x, const byte *after_x,
-                                     const Dialect &d) {
+                                     const ByteRanges &ranges, bool ranged, const Dialect &d) {
     if (*after_x != '*' || !only_stars_to_nul(after_x) || (*x == '\\' && d.pathname && x[1] == '/') ||
         (*x == '/' && d.pathname))
         return Decided::Open;
@@ -69,16 +76,9 @@ inline Decided element_between_stars(const byte *s, const TerminatedPlace &place
     const std::size_t reach = star_reach(s, pos, n, d);
     if (reach != n && !d.leading_dir)
         return Decided::No;
-    // Four ranges take at most fourteen bytes of a bracket expression: a
-    // longer one is not read a third time for them.
-    ByteRanges ranges;
-    bool ranged = false;
-    if (after_x - x <= kShortBracket)
-        read_simple_element(x, d, ranges, ranged);
     if (ranged)
         return ranges.any_in(s + pos, reach - pos) ? Decided::Yes : Decided::No;
-    UnclosedBrackets unclosed(after_x, d.escape);
-    return element_between_last_stars(s, n, pos, reach, x, after_x, d, unclosed) ? Decided::Yes : Decided::No;
+    return element_between_stars_read(s, n, pos, reach, x, after_x, d) ? Decided::Yes : Decided::No;
 }
 
 // A star at place.p followed by a last segment of elements that the plain
