@@ -196,21 +196,44 @@ Dialect fnmatch_dialect(int flags) {
 
 int fnmatch_answer(bool matched) { return matched ? 0 : STRMATCH_FNM_NOMATCH; }
 
-// Each way in is a function of its own, out of line, which strmatch_fnmatch
-// reaches by a tail call: a pattern's way needs only its own frame, and the
-// commonest ones need a small one.
+// Whether the pattern p, which starts with a star, holds no other star
+// after that first run of them.
+inline bool no_star_after_the_first(const byte *p) {
+    while (*p == '*')
+        ++p;
+    for (; *p != 0; ++p)
+        if (*p == '*')
+            return false;
+    return true;
+}
 
-// The general match, the NUL-terminated one of terminated.h.
+// The general match, the NUL-terminated one of terminated.h: out of line,
+// as the shortcuts before it need a smaller frame.
 STRMATCH_NOINLINE int fnmatch_in_place(const char *pattern, const char *string, int flags) {
     return fnmatch_answer(terminated_match(sized_bytes(string), sized_bytes(pattern), fnmatch_dialect(flags)));
 }
 
-// Any other: plain pieces where it is made of them.
-inline int fnmatch_pieces_first(const char *pattern, const char *string, int flags) {
+// Everything after the first byte's test, out of line, which
+// strmatch_fnmatch reaches by a tail call: the subjects that differ from
+// a literal start pay for no frame.
+STRMATCH_NOINLINE int fnmatch_past_the_first_byte(const char *pattern, const char *string, int flags) {
+    if (pattern != nullptr && string != nullptr && pattern[0] == '[') {
+        const int first = first_bracket_decides(pattern, string, flags);
+        return first >= 0 ? first : fnmatch_in_place(pattern, string, flags);
+    }
     const byte *p = sized_bytes(pattern), *s = sized_bytes(string);
     const Dialect d = fnmatch_dialect(flags);
     const int plain = fnmatch_plain_pieces(p, s, d);
-    return fnmatch_answer(plain >= 0 ? plain == 1 : terminated_match(s, p, d));
+    if (plain >= 0)
+        return fnmatch_answer(plain == 1);
+    // A star and then a last segment ("*.[ch]"): that shortcut at once,
+    // without the in-place match's reading up to the star.
+    if (p[0] == '*' && no_star_after_the_first(p)) {
+        const Decided decided = star_then_last_segment(s, TerminatedPlace{p, 0, d.period}, d);
+        if (decided != Decided::Open)
+            return fnmatch_answer(decided == Decided::Yes);
+    }
+    return fnmatch_answer(terminated_match(s, p, d));
 }
 
 } // namespace
@@ -225,9 +248,5 @@ STRMATCH_API int strmatch_fnmatch(const char *pattern, const char *string, int f
         return -1;
     if (differs_at_a_literal_start(pattern, string, flags))
         return STRMATCH_FNM_NOMATCH;
-    if (pattern != nullptr && string != nullptr && pattern[0] == '[') {
-        const int first = first_bracket_decides(pattern, string, flags);
-        return first >= 0 ? first : fnmatch_in_place(pattern, string, flags);
-    }
-    return fnmatch_pieces_first(pattern, string, flags);
+    return fnmatch_past_the_first_byte(pattern, string, flags);
 }

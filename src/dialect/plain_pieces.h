@@ -258,28 +258,47 @@ inline const char *slash_or_end(const char *s) {
 #endif
 }
 
+// Where the bracket expression at `open` ends, for one that the plain
+// reader takes and that ends the pattern; nullptr for any other.
+inline bool is_last_plain_bracket(const byte *open, bool icase) {
+    BracketShape shape;
+    bool handled;
+    plain_bracket_takes<true>(open, nullptr, icase, 0, shape, handled);
+    return handled && *shape.next == 0;
+}
+
 // strmatch_fnmatch's share: the answer (0 or 1) for a pattern of plain
-// pieces under the dialect d without LEADING_DIR, where under PATHNAME
-// every component before the last is of stars only ("*.c", "*/*",
-// "*/*.py"); otherwise -1, as soon as the walk of the pattern meets what
-// makes it so. Those components take the subject's up to its next '/'s;
-// then its last component is measured up to a '/' or its end (where the
-// pattern's is not of stars only, which takes any), its last byte tested
-// and the plain entry point decides the rest. Each scan is one call of
-// the C library's, which are fastest on a short string.
+// pieces, then perhaps one bracket expression that ends it ("*.[ch]"),
+// under the dialect d without LEADING_DIR, where under PATHNAME every
+// component before the last is of stars only ("*.c", "*/*", "*/*.py");
+// otherwise -1, as soon as the walk of the pattern meets what makes it so.
+// Those components take the subject's up to its next '/'s; then its last
+// component is measured up to a '/' or its end (where the pattern's is
+// not of stars only, which takes any), its last byte tested (in the
+// bracket's set, the pieces then taking the rest, as the compiled form
+// reads such a pattern) and the plain entry point decides the rest. Each
+// scan is one call of the C library's, which are fastest on a short
+// string.
 inline int fnmatch_plain_pieces(const byte *p, const byte *s, const Dialect &d) {
     if (!may_be_plain(d) || d.leading_dir)
         return -1;
     const char *rest = reinterpret_cast<const char *>(s);
     std::size_t m = 0, last_component = 0;
-    std::size_t literal_from = 0; // after the pattern's last wildcard
+    std::size_t literal_from = 0;  // after the pattern's last wildcard
+    const byte *bracket = nullptr; // the one that ends the pattern, after the pieces p[0, m)
     for (;; ++m) {
         const byte c = p[m];
         if (c > '\\') // most bytes: one test
             continue;
         if (c == 0)
             break;
-        if ((c == '[' && d.classes) || (c == '\\' && d.escape))
+        if (c == '[' && d.classes) {
+            if (!is_last_plain_bracket(p + m, d.icase))
+                return -1;
+            bracket = p + m;
+            break;
+        }
+        if (c == '\\' && d.escape)
             return -1;
         if (is_wildcard(c))
             literal_from = m + 1;
@@ -303,7 +322,7 @@ inline int fnmatch_plain_pieces(const byte *p, const byte *s, const Dialect &d) 
     const std::size_t last_len = m - last_component;
     if (d.period && is_wildcard(last[0]) && rest[0] == '.')
         return 0;
-    if (stars_only(last, last_len))
+    if (bracket == nullptr && stars_only(last, last_len))
         return !d.pathname || std::strchr(rest, '/') == nullptr ? 1 : 0;
     std::size_t n;
     if (d.pathname) {
@@ -313,6 +332,20 @@ inline int fnmatch_plain_pieces(const byte *p, const byte *s, const Dialect &d) 
         n = static_cast<std::size_t>(end - rest);
     } else {
         n = std::strlen(rest);
+    }
+    if (bracket != nullptr) {
+        if (n == 0)
+            return 0;
+        const byte b = bytes(rest)[n - 1];
+        if (d.period && b == '.')
+            return -1; // a '.' that may stand at a leading place: the general match's
+        BracketShape shape;
+        bool handled;
+        if (!plain_bracket_takes<true>(bracket, nullptr, d.icase, b, shape, handled))
+            return 0; // (a '/' is never the last byte here)
+        --n;
+        if (stars_only(last, last_len))
+            return 1;
     }
     if (differs_at_end(last, last_len, bytes(rest), n, d.icase))
         return 0;
