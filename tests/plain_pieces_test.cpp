@@ -321,4 +321,49 @@ TEST(PlainPieces, StarThenALiteralTail) {
     }
 }
 
+// A star then a last segment that is not plain pieces and a bracket
+// ("*.[ch]pp", "*[Mm]ake"), which strmatch_fnmatch decides by the
+// segment's last element against the subject's last byte and then each
+// other element against its own byte (back from the last, where the
+// segment is short and holds no '/'), or else in place: subjects built to
+// match each segment, and the same with one byte changed, a '.' first, a
+// '/' in the star's part.
+TEST(PlainPieces, StarThenALastSegment) {
+    struct Segment {
+        const char *pattern; // after the star
+        const char *match;   // a run that it takes
+    };
+    const Segment segments[] = {
+        {".[ch]pp", ".cpp"},
+        {"[ch].o", "h.o"},
+        {"?[a-c]x", "zbx"},
+        {"\\*[ch]", "*c"},
+        {".[!.]h", ".xh"},
+        {"[Mm]ake", "Make"},
+        {"/[ch]x", "/cx"},
+        {"a[[:digit:]]", "a7"},
+        {"[ab]?", "b/"},
+        {"x[a-c][a-c][a-c][a-c][a-c][a-c][a-c][a-c][a-c][a-c][a-c][a-c][a-c][a-c][a-c][a-c]y", "xabcabcabcabcabcay"},
+        {"[ch]\\/[ch]", "c/h"},
+        {"[.]x", ".x"},
+    };
+    FlagRotation flags;
+    for (const Segment &segment : segments) {
+        const std::string pattern = std::string("*") + segment.pattern;
+        const std::string run = segment.match;
+        std::vector<std::string> subjects = {
+            run, "ab" + run, ".a" + run, "a/b" + run, std::string(20, 'q') + run, run.substr(1), "A" + run + "x"};
+        for (std::size_t at = 0; at < run.size(); ++at) {
+            std::string changed = "zz" + run;
+            changed[2 + at] = changed[2 + at] == 'q' ? 'r' : 'q';
+            subjects.push_back(changed);
+            changed[2 + at] = static_cast<char>(run[at] ^ 0x20);
+            subjects.push_back(changed);
+        }
+        for (const std::string &subject : subjects)
+            for (unsigned k = 0; k < 8; ++k)
+                flags.expect_all_agree(pattern, subject);
+    }
+}
+
 } // namespace

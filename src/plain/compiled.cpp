@@ -521,7 +521,9 @@ STRMATCH_API __attribute__((aligned(64))) int strmatch_exec(const strmatch_patte
         if (form == Form::Dialect) {
             const DialectForm &f =
                 *std::launder(reinterpret_cast<const DialectForm *>(compiled->private_.bytes + kDialectAt));
-            const int decided = f.search_only ? -1 : dialect_ends_decide(f, sized_bytes(subject), len);
+            if (f.search_only)
+                return dialect_search(f, sized_bytes(subject), len) ? 1 : 0;
+            const int decided = dialect_ends_decide(f, sized_bytes(subject), len);
             return decided >= 0 ? decided : dialect_exec(f, subject, len);
         }
         if (form == Form::PlainPieces)
