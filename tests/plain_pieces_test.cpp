@@ -366,4 +366,17 @@ TEST(PlainPieces, StarThenALastSegment) {
     }
 }
 
+// A last bracket expression at a leading place, where under PERIOD it may
+// not take a '.' however its members read: after a '/' that a component of
+// stars before it leaves to the walk of the pattern ("**/[.c]"), and at the
+// subject's start.
+TEST(PlainPieces, ABracketAtALeadingPlace) {
+    const char *const patterns[] = {"**/[.c]", "**/?[.c]", "[.c]", "*[.c]", "**/**/[.c]", "**/[!a]", "**/[.]"};
+    const char *const subjects[] = {".", "/.", "a/.", "a/c", "/c", "a/.c", ".c", "a/b/.", "//."};
+    for (const char *pattern : patterns)
+        for (const char *subject : subjects)
+            for (unsigned combination = 0; combination < 32; ++combination)
+                expect_all_agree(pattern, subject, glob_cases::fnmatch_flags(combination));
+}
+
 } // namespace
