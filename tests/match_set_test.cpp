@@ -719,10 +719,10 @@ struct Braced {
 };
 
 void add_braced(std::mt19937 &rng, int depth, Braced &out) {
-    static const char *const kElements[] = {"a", "b", "A", ".", "/", "*", "?", "**/", "/**", "[ab]", "[aA]",
-                                            "\\a", "\\{", "\\,", "[{]", "[,]", ",", "}", "{", "c.d"};
-    static const char *const kFilled[] = {"a", "b", "A", ".", "/", "b", "a", "a/", "/a", "a", "A",
-                                          "a", "{", ",", "{", ",", ",", "}", "{", "c.d"};
+    static const char *const kElements[] = {"a",    "b",   "A",   ".",   "/",   "*",   "?", "**/", "/**", "[ab]",
+                                            "[aA]", "\\a", "\\{", "\\,", "[{]", "[,]", ",", "}",   "{",   "c.d"};
+    static const char *const kFilled[] = {"a", "b", "A", ".", "/", "b", "a", "a/", "/a", "a",
+                                          "A", "a", "{", ",", "{", ",", ",", "}",  "{",  "c.d"};
     for (unsigned k = rng() % 4; k > 0; --k) {
         if (depth < 3 && rng() % 3 == 0) {
             const unsigned alternatives = 2 + rng() % 3;

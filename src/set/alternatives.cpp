@@ -182,8 +182,7 @@ void Alternatives::split(std::uint32_t open, std::size_t *made) {
 }
 
 bool Alternatives::relax_each(Buffer<byte> &forms, Buffer<std::size_t> &ends) {
-    if (!masks_.assign(count_ * n_, kKept) || !text_.reserve(n_ + 1) ||
-        !form_.reserve(n_ + 1))
+    if (!masks_.assign(count_ * n_, kKept) || !text_.reserve(n_ + 1) || !form_.reserve(n_ + 1))
         return false;
     for (const Token &t : tokens_)
         masks_[t.at] = kBrace;
@@ -204,8 +203,7 @@ bool Alternatives::relax_each(Buffer<byte> &forms, Buffer<std::size_t> &ends) {
     return true;
 }
 
-std::size_t common_form(const byte *forms, std::size_t begin, const std::size_t *ends, std::size_t count,
-                        byte *out) {
+std::size_t common_form(const byte *forms, std::size_t begin, const std::size_t *ends, std::size_t count, byte *out) {
     const byte *first = forms + begin;
     std::size_t head = ends[0] - begin;
     std::size_t from = begin;

@@ -85,8 +85,7 @@ class Alternatives {
 // first at forms[begin, ends[0]) and each next one up to its end, with room
 // for the longest + 1 bytes: their common head, a star, the common tail of
 // what follows the head. Every subject matching one of them matches it.
-std::size_t common_form(const byte *forms, std::size_t begin, const std::size_t *ends, std::size_t count,
-                        byte *out);
+std::size_t common_form(const byte *forms, std::size_t begin, const std::size_t *ends, std::size_t count, byte *out);
 
 } // namespace strmatch_detail
 

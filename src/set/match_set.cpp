@@ -5,8 +5,8 @@
 #include <strmatch/match_set.h>
 
 #include "core/api.h"
-#include "set/answers.h"
 #include "set/alternatives.h"
+#include "set/answers.h"
 #include "set/candidates.h"
 #include "set/filings.h"
 #include "set/relax.h"
@@ -83,8 +83,7 @@ bool reserve_plain_forms(Built &b, const strmatch_set &set, Alternatives &altern
 // when their keys are not apart; else its one plain form. *own gets the
 // pattern's own. False when out of memory.
 bool plain_forms_of(Built &b, const byte *p, const Stored &s, Alternatives &read, Buffer<byte> &forms,
-                    Buffer<std::size_t> &ends, Buffer<byte> &scratch, Buffer<FiledText> &alternatives,
-                    FiledText *own) {
+                    Buffer<std::size_t> &ends, Buffer<byte> &scratch, Buffer<FiledText> &alternatives, FiledText *own) {
     forms.truncate(0);
     ends.truncate(0);
     if (read.count() != 0 && !read.relax_each(forms, ends))
@@ -95,7 +94,8 @@ bool plain_forms_of(Built &b, const byte *p, const Stored &s, Alternatives &read
         const FiledText t{b.plain_forms.end(), ends[k] - at};
         bool repeat = false;
         for (std::size_t j = alternatives.size() - count; j < alternatives.size() && !repeat; ++j)
-            repeat = alternatives[j].len == t.len && (t.len == 0 || std::memcmp(alternatives[j].p, forms.data() + at, t.len) == 0);
+            repeat = alternatives[j].len == t.len &&
+                     (t.len == 0 || std::memcmp(alternatives[j].p, forms.data() + at, t.len) == 0);
         if (repeat)
             continue;
         b.plain_forms.append(forms.data() + at, t.len);
@@ -216,7 +216,7 @@ bool fill(Built &b, const strmatch_set &set) {
     Buffer<byte> scratch, forms;
     Buffer<std::size_t> ends;
     Buffer<FiledText> texts;
-    Buffer<FiledText> alternatives;   // of each pattern, its own first
+    Buffer<FiledText> alternatives;      // of each pattern, its own first
     Buffer<std::size_t> alternatives_at; // where each pattern's begin, and one past the last's
     Buffer<std::uint64_t> shares;
     if (!b.compiled.assign(n, strmatch_pattern{}) || !reserve_plain_forms(b, set, read, scratch) || !texts.reserve(n) ||
@@ -233,8 +233,7 @@ bool fill(Built &b, const strmatch_set &set) {
         alternatives_at.push(alternatives.size());
         FiledText t{p, s.len};
         if (is_dialect(s.flags)) {
-            if (!read.read(p, s.len, s.flags) ||
-                !plain_forms_of(b, p, s, read, forms, ends, scratch, alternatives, &t))
+            if (!read.read(p, s.len, s.flags) || !plain_forms_of(b, p, s, read, forms, ends, scratch, alternatives, &t))
                 return false;
         } else if (!alternatives.push(t)) {
             return false;
@@ -272,9 +271,8 @@ bool fill(Built &b, const strmatch_set &set) {
         const std::size_t first = alternatives_at[id];
         const auto count = static_cast<unsigned>(alternatives_at[id + 1] - first);
         Filing filings[kMostAlternatives];
-        unsigned kept = count > 1 ? alternative_filings(alternatives.data() + first, count, flags, shares, few_words,
-                                                        filings)
-                                  : 0;
+        unsigned kept =
+            count > 1 ? alternative_filings(alternatives.data() + first, count, flags, shares, few_words, filings) : 0;
         if (kept == 0) {
             filings[0] = Filing{plan_of(texts[id], flags, shares, few_words), texts[id]};
             kept = 1;
