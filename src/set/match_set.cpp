@@ -122,12 +122,14 @@ Plan without_word(const Choices &c) {
 constexpr std::size_t kLoopedAtMost = 4;
 
 // Whether the loop over the patterns answers as fast as the lookups: when
-// every pattern is general (the lookups hand out every one), and when there
+// no pattern is filed under a lookup (they would hand out every one), and when there
 // are so few that the lookups' fixed cost a query (finding the extension,
 // hashing it, walking the tries, the word search) is more than matching each
 // pattern after its quick check (set/quick_check.h), which rules most out
 // at once. The loop's answers are the loop's by construction.
-bool looped(const Built &b) { return b.general.size() == b.compiled.size() || b.compiled.size() <= kLoopedAtMost; }
+bool looped(const Built &b) {
+    return (!b.exact_used && !b.folded_used && b.lengths.empty()) || b.compiled.size() <= kLoopedAtMost;
+}
 
 bool fill(Built &b, const strmatch_set &set) {
     const std::size_t n = set.stored.size();
@@ -157,6 +159,12 @@ bool fill(Built &b, const strmatch_set &set) {
                 return false;
     }
     std::sort(shares.begin(), shares.end());
+    const auto text_of = [&](std::uint32_t id, std::size_t *len) {
+        *len = set.stored[id].len;
+        return stored_bytes(set, set.stored[id]);
+    };
+    if (!b.repeats.build(static_cast<std::uint32_t>(n), text_of, [&](std::uint32_t id) { return set.stored[id].flags; }))
+        return false;
     // Words few enough are matched each, as general patterns: one pass of
     // the multi-string search costs a few ns a subject byte, more than a
     // handful of strmatch_exec, whose "*word*" is one fast substring search.
@@ -169,6 +177,8 @@ bool fill(Built &b, const strmatch_set &set) {
     }
     Buffer<ByLength> by_length;
     for (std::uint32_t id = 0; id < n; ++id) {
+        if (!b.repeats.filed(id)) // a repeat between the lowest and the highest of its group
+            continue;
         const unsigned flags = set.stored[id].flags;
         const FiledText &t = texts[id];
         Plan plan = least_shared(plan_choices(t.p, t.len), t, flags, shares);
