@@ -196,10 +196,26 @@ struct All {
             out[held++] = id;
             std::push_heap(out, out + held);
         } else if (held != 0 && id < out[0]) {
-            std::pop_heap(out, out + held);
-            out[held - 1] = id;
-            std::push_heap(out, out + held);
+            replace_top(id);
         }
+    }
+
+    // The heap's largest index replaced by a smaller one: one walk down,
+    // half the work of taking the top out and putting the new one in.
+    void replace_top(int id) {
+        std::size_t at = 0;
+        for (;;) {
+            std::size_t child = 2 * at + 1;
+            if (child >= held)
+                break;
+            if (child + 1 < held && out[child + 1] > out[child])
+                ++child;
+            if (out[child] < id)
+                break;
+            out[at] = out[child];
+            at = child;
+        }
+        out[at] = id;
     }
 
     void finish() {
