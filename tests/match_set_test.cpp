@@ -359,18 +359,18 @@ TEST(SetLookups, ManyWordsCountEachPatternOnce) {
 // the answers are asked with, so that the members reported past a full
 // array are counted and the others kept in order.
 TEST(SetRepeats, EveryMemberOfAGroupIsReportedOnce) {
-    const std::vector<Pattern> shapes = {
-        {"*.c", 0},  {"*.C", kIcase}, {"*.C", 0},         {"lib*", 0}, {"*.so", 0},   {"*ab*", 0},
-        {"*ab*", 0}, {"??", 0},       {"*?*", 0},         {"abc", 0},  {"x", kIcase}, {"[ab]*", STRMATCH_CLASSES},
-        {"[ab]*", 0}};
+    const std::vector<Pattern> shapes = {{"*.c", 0},  {"*.C", kIcase}, {"*.C", 0},    {"lib*", 0},
+                                         {"*.so", 0}, {"*ab*", 0},     {"*ab*", 0},   {"??", 0},
+                                         {"*?*", 0},  {"abc", 0},      {"x", kIcase}, {"[ab]*", STRMATCH_CLASSES},
+                                         {"[ab]*", 0}};
     std::mt19937 rng(9);
     for (int round = 0; round < 20; ++round) {
         std::vector<Pattern> patterns;
         const std::size_t n = 5 + rng() % 120;
         for (std::size_t i = 0; i < n; ++i)
             patterns.push_back(shapes[rng() % (round % 2 == 0 ? 4 : shapes.size())]);
-        expect_same_answers(patterns, {"", "a.c", "a.C", "libab.so", "lib", "abc", "x", "X", "ab", "[ab]c", "bz",
-                                       "x.so"});
+        expect_same_answers(patterns,
+                            {"", "a.c", "a.C", "libab.so", "lib", "abc", "x", "X", "ab", "[ab]c", "bz", "x.so"});
     }
 }
 

@@ -85,7 +85,8 @@ class Repeats {
     // ids[0, count), ascending, the first the leader.
     bool add_group(const std::uint32_t *ids, std::size_t count) {
         const auto at = static_cast<std::uint32_t>(members_.size());
-        if (!members_.append(ids + 1, count - 1) || !groups_.push(Group{ids[0], at, at + static_cast<std::uint32_t>(count - 1)}))
+        if (!members_.append(ids + 1, count - 1) ||
+            !groups_.push(Group{ids[0], at, at + static_cast<std::uint32_t>(count - 1)}))
             return false;
         set_role(ids[0], kLeader);
         for (std::size_t k = 1; k < count; ++k)
