@@ -506,7 +506,8 @@ TEST(SetLookups, DialectPatternsAreFiledByWhatTheyRequire) {
 // (asked of the loop first) and subjects that come close, in a set beside
 // the same pattern folded, without PATHNAME, and patterns sharing its keys,
 // so that the lookups answer and a pattern handed out twice would be
-// reported twice.
+// reported twice. The pattern after it starts with a '}', which a reader
+// running past the pattern's end would take for its own.
 TEST(SetLookups, BracedPatternsAreFiledByTheirAlternatives) {
     constexpr unsigned kClasses = STRMATCH_CLASSES, kEscape = STRMATCH_ESCAPE, kPath = STRMATCH_PATHNAME,
                        kPeriod = STRMATCH_PERIOD, kLeading = STRMATCH_LEADING_DIR, kGlob = STRMATCH_GLOBSTAR,
@@ -526,7 +527,7 @@ TEST(SetLookups, BracedPatternsAreFiledByTheirAlternatives) {
         // alternatives whose keys are apart: extensions, literals, heads, tails
         {"*.{js,ts}", kBraces, {"a.js", "b.ts"}, {"a.jsx", "a.t", "a.{js,ts}"}},
         {"{README,LICENSE}*", kBraces, {"README", "LICENSE.md"}, {"READ", "COPYING"}},
-        {"*{_test,_spec}.py", kBraces, {"a_test.py", "b_spec.py"}, {"a_tests.py", "a.py"}},
+        {"*{_test,_bench}.py", kBraces, {"a_test.py", "b_bench.py"}, {"a_tests.py", "a.py"}},
         {"{,a}{,a}a", kBraces, {"a", "aa", "aaa"}, {"", "aaaa", "b"}},
         {"x{a,b{c,d}}y", kBraces, {"xay", "xbcy", "xbdy"}, {"xby", "xcy", "xabcy"}},
         // an empty alternative, whose key meets the other's
@@ -576,7 +577,7 @@ TEST(SetLookups, BracedPatternsAreFiledByTheirAlternatives) {
         SCOPED_TRACE(c.pattern);
         const std::vector<Pattern> patterns{{"*", kPath | kPeriod}, // a general pattern that rarely matches these
                                             {c.pattern, c.flags},
-                                            {"*.js", 0},
+                                            {"}*.js", 0}, // kept right after the pattern's bytes in the set
                                             {"README*", 0},
                                             {c.pattern, c.flags ^ STRMATCH_ICASE},
                                             {"*b", 0},
