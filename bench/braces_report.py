@@ -81,6 +81,8 @@ def main():
     for name in sorted((k for k in m if k.startswith("braces_compile/")), key=lambda k: int(k.split("/")[-1])):
         size = int(name.split("/")[-1])
         print(f"| {size} bytes | {ns(m[name])} | {m[name] / size:.2f} ns |")
+    if not any(k.startswith("braces_set/") for k in m):
+        return
     print()
     print("| set of n braced patterns, strmatch_set_first | n | braced | expansions apart | braced / apart |")
     print("|---|---|---|---|---|")
