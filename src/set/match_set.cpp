@@ -277,6 +277,10 @@ STRMATCH_API int strmatch_set_build(strmatch_set *set) noexcept {
         return -1;
     }
     set->built = b;
+    // No pattern is added once the set is built: the room kept for more goes.
+    set->stored.shrink_to_fit();
+    set->text.shrink_to_fit();
+    b->general.shrink_to_fit();
     return 0;
 }
 
