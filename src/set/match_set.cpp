@@ -242,8 +242,10 @@ template <bool kLowest> STRMATCH_NOINLINE int best_looked_up(const Built &b, con
 // A set of one pattern answers by the pattern's own match, with nothing
 // before it: its quick check would only repeat the match's own first tests.
 template <bool kLowest> int best(const Built &b, const char *subject, std::size_t len) {
-    if (b.compiled.size() == 1)
+    if (b.compiled.size() == 1) {
+        STRMATCH_COUNT_WORK_DONE(Work::candidate_match);
         return strmatch_exec(&b.compiled[0], subject, len) == 1 ? 0 : -1;
+    }
     return b.looped ? looped_best<kLowest>(b, subject, len) : best_looked_up<kLowest>(b, subject, len);
 }
 
