@@ -277,6 +277,9 @@ STRMATCH_API int strmatch_set_build(strmatch_set *set) noexcept {
         return -1;
     if (set->built != nullptr)
         return 0;
+    // The texts settle before the build: the compiled patterns and the keys
+    // point into them.
+    set->text.shrink_to_fit();
     Built *b = create<Built>();
     if (b == nullptr || !fill(*b, *set)) {
         destroy(b);
@@ -285,7 +288,6 @@ STRMATCH_API int strmatch_set_build(strmatch_set *set) noexcept {
     set->built = b;
     // No pattern is added once the set is built: the room kept for more goes.
     set->stored.shrink_to_fit();
-    set->text.shrink_to_fit();
     b->general.shrink_to_fit();
     return 0;
 }
