@@ -37,6 +37,8 @@ bool files_in_order(const strmatch_ignore &ig, Buffer<std::size_t> &order) {
     return true;
 }
 
+constexpr std::size_t kNoDeep = static_cast<std::size_t>(-1);
+
 // One group for each base (folded under ICASE); group_of_file[f] is file
 // f's. Then each group's parent: the group of the longest head of its base
 // that ends before a '/', else the top's.
@@ -49,7 +51,7 @@ bool make_groups(strmatch_ignore &ig, Buffer<int> &group_of_file) {
         int g = group_of(ig, base, file.base_len, hash);
         if (g < 0) {
             g = static_cast<int>(ig.groups.size());
-            if (!ig.groups.push(Group{file.base_at, file.base_len, file.depth, -1, hash, 0, 0}))
+            if (!ig.groups.push(Group{file.base_at, file.base_len, file.depth, -1, hash, 0, 0, kNoDeep}))
                 return false;
             file_base(ig, g);
         }
@@ -108,6 +110,8 @@ bool translate_all(strmatch_ignore &ig, const Buffer<int> &group_of_file, Buffer
                 const Shape shape = shape_of(bytes.data() + start, end - start);
                 if (shape.subject == Subject::components)
                     group.counts = std::max(group.counts, shape.count);
+                if (shape.subject == Subject::deep)
+                    group.deep_least = std::min(group.deep_least, shape.count);
                 const std::size_t slot = slot_of(shape);
                 if (!entries.push(Entry{slot, start + shape.skip, end - start - shape.skip, static_cast<int>(r), g,
                                         true, !rule.dir_only}))

@@ -12,7 +12,9 @@
 //    components: it is queried only at that depth;
 //  - any other pattern (one with a "**" further in, or an escaped star
 //    next to a star, which is kept here for want of a reason to look
-//    closer) is queried with the whole path below its base at every depth.
+//    closer) is queried with the whole path below its base at every depth
+//    from the count of its components without a "**" on (a component with
+//    one may match none, or several; each other matches exactly one).
 #ifndef STRMATCH_IGNORE_SHAPE_H
 #define STRMATCH_IGNORE_SHAPE_H
 
@@ -25,7 +27,7 @@ enum class Subject { name, components, deep };
 struct Shape {
     Subject subject;
     std::size_t skip;  // bytes of the pattern not filed ("**/" before a name)
-    std::size_t count; // for Subject::components: the subject's components
+    std::size_t count; // the subject's components: exactly (components), at least (deep)
 };
 
 Shape shape_of(const char *pattern, std::size_t len);

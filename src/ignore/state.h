@@ -51,6 +51,7 @@ struct Group {
     std::uint64_t hash;            // of the base, as ignore/bases.h hashes a path's head
     std::size_t lookups_at;
     std::size_t counts;
+    std::size_t deep_least; // the fewest components a pattern of the deep lookup needs
 };
 
 } // namespace strmatch_ignore_detail

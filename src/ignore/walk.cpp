@@ -36,7 +36,8 @@ struct Head {
 // The deciding rule for a head, or -1: in the deepest group above it that
 // has a match, the latest of its name's match (the component alone), its
 // count's (the path below the base, for the patterns of that many
-// components) and its deep lookup's (the same, for patterns with "**").
+// components) and its deep lookup's (the same, for patterns with "**", once
+// the path below the base has as many components as one of them needs).
 int deciding_rule(const strmatch_ignore &ig, const char *path, const Head &head, bool is_dir) {
     for (int g = head.group; g >= 0; g = ig.groups[static_cast<std::size_t>(g)].parent) {
         const Group &group = ig.groups[static_cast<std::size_t>(g)];
@@ -46,7 +47,8 @@ int deciding_rule(const strmatch_ignore &ig, const char *path, const Head &head,
         int found = last_rule(ig, lookups[0], path + head.start, head.end - head.start, is_dir);
         if (count <= group.counts)
             found = std::max(found, last_rule(ig, lookups[1 + count], path + below, head.end - below, is_dir));
-        found = std::max(found, last_rule(ig, lookups[1], path + below, head.end - below, is_dir));
+        if (count >= group.deep_least)
+            found = std::max(found, last_rule(ig, lookups[1], path + below, head.end - below, is_dir));
         if (found >= 0)
             return found;
     }
