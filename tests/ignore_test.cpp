@@ -238,7 +238,7 @@ TEST(Ignore, NestedFilesAtThreeDepths) {
 // member (the first of two), a rule repeated later in its file. Every path
 // of up to three components of the rules' own names, folder and file,
 // against the reference, with bases that fold together under ICASE ("a/b"
-// and "A/B") and a later file at the top.
+// and "A/B") and a later file at the top, and with no file at the top.
 TEST(Ignore, EveryLookupAtSeveralBases) {
     const std::vector<FileText> files{
         {"", "build\n*.o\n/lit\n[mn].p[xy]\nsrc/*.c\n/t/u/v\nx/**/y\n**/deep/z\n*.py[co]\n!keep.o\n*.o\nlog/\n!log/"
@@ -260,15 +260,22 @@ TEST(Ignore, EveryLookupAtSeveralBases) {
                 paths.push_back(std::string(first) + "/" + second + "/" + third);
         }
     }
-    for (const bool icase : {false, true}) {
-        Both both(files, icase);
-        for (const std::string &path : paths)
-            for (const bool is_dir : {false, true}) {
-                expect_same(both, path, is_dir, icase ? "icase " : "");
-                if (HasFatalFailure())
-                    return;
-            }
-    }
+    // and the same without the files at the top, whose group the walk
+    // then starts from none (one base alone, which needs the walk to look
+    // for it all the same)
+    const std::vector<FileText> below_top{files[1], files[2], files[4]}, one_base{files[2]};
+    for (const auto *which : {&files, &below_top, &one_base})
+        for (const bool icase : {false, true}) {
+            Both both(*which, icase);
+            const std::string context =
+                std::string(which == &files ? "" : "below the top only ") + (icase ? "icase " : "");
+            for (const std::string &path : paths)
+                for (const bool is_dir : {false, true}) {
+                    expect_same(both, path, is_dir, context);
+                    if (HasFatalFailure())
+                        return;
+                }
+        }
 }
 // Random rule files over a small alphabet, so that rules and paths meet.
 class RuleMaker {
