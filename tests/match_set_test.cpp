@@ -352,6 +352,28 @@ TEST(SetLookups, ManyWordsCountEachPatternOnce) {
     expect_same_answers(patterns, {"w1_w1_", "w4999_w4999_w1_", "w2048_w0_w2048_w4095_", "w4096_", "none"});
 }
 
+// Patterns byte for byte the same are decided once for their group
+// (set/repeats.h): groups of one shape under each lookup, large and small,
+// interleaved with other patterns, and texts that are the same under other
+// flags (which are not the same pattern); more matches than the capacities
+// the answers are asked with, so that the members reported past a full
+// array are counted and the others kept in order.
+TEST(SetRepeats, EveryMemberOfAGroupIsReportedOnce) {
+    const std::vector<Pattern> shapes = {{"*.c", 0},  {"*.C", kIcase}, {"*.C", 0},    {"lib*", 0},
+                                         {"*.so", 0}, {"*ab*", 0},     {"*ab*", 0},   {"??", 0},
+                                         {"*?*", 0},  {"abc", 0},      {"x", kIcase}, {"[ab]*", STRMATCH_CLASSES},
+                                         {"[ab]*", 0}};
+    std::mt19937 rng(9);
+    for (int round = 0; round < 20; ++round) {
+        std::vector<Pattern> patterns;
+        const std::size_t n = 5 + rng() % 120;
+        for (std::size_t i = 0; i < n; ++i)
+            patterns.push_back(shapes[rng() % (round % 2 == 0 ? 4 : shapes.size())]);
+        expect_same_answers(patterns,
+                            {"", "a.c", "a.C", "libab.so", "lib", "abc", "x", "X", "ab", "[ab]c", "bz", "x.so"});
+    }
+}
+
 // A subject that holds more distinct words than one pass of the search
 // keeps (set/distinct_keys.h): each is handed out once, in the pass of its
 // window, whether it comes once, again in the same window or after many

@@ -146,6 +146,19 @@ TEST(SetGrowth, SharedKeysHandOutFewCandidates) {
          STRMATCH_PATHNAME | STRMATCH_GLOBSTAR,
          "base/dir/x/y/n7",
          3},
+        // a word of one pattern weighs little against a head of two: most
+        // paths hold ".py", few start with the folder (beside more words
+        // than are matched each)
+        {"a head two patterns share, not the short word of one of them",
+         [] {
+             std::vector<std::string> p = numbered("*w", 20, "q*");
+             p.insert(p.end(), {"pkg/lib/**/*.py[co]", "pkg/lib/**/*.so"});
+             return p;
+         }(),
+         {},
+         STRMATCH_PATHNAME | STRMATCH_GLOBSTAR | STRMATCH_CLASSES,
+         "src/app.py/setup.py/a.pyc",
+         0},
         {"folded words counted apart from exact ones",
          {"*ab*", "*cd*"},
          numbered("*w", 40, "q*"),

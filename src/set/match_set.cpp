@@ -84,22 +84,40 @@ std::uint64_t share_key(const Plan &plan, const FiledText &t, unsigned flags) {
     return mix_bits(h ^ (static_cast<std::uint64_t>(plan.strategy) << 1 | (icase ? 1 : 0)));
 }
 
-// Of the strategies a pattern could be filed under, the one whose key the
-// fewest patterns share (the first, the weightiest, on a tie): a long head
-// that a whole list shares (a folder's rules all start with the folder)
-// would hand out every pattern of the list, where their tails tell them
-// apart. `shares` holds the keys of every choice of every pattern, sorted.
+// The number of bits of x: log2(x) + 1 for x > 0, rounded down.
+unsigned bit_width(std::size_t x) {
+    unsigned bits = 0;
+    for (; x != 0; x >>= 1)
+        ++bits;
+    return bits;
+}
+
+// Of the strategies a pattern could be filed under, the one that hands it
+// out for the fewest subjects, as far as the build can tell: a key rules
+// out more subjects the more it weighs (set/strategy.h: a byte of a word
+// one, of an anchored run two), and the patterns that share it come along;
+// a key many patterns share is also one many subjects hold (a folder's
+// rules all start with the folder, and its paths too). So a choice costs
+// kShareCost for each doubling of the patterns sharing its key, less its
+// weight, and the cheapest is taken (the first, the weightiest, on a tie):
+// a head that a whole list shares gives way to the tails that tell them
+// apart, but a head of a few patterns is not given up for a short word that
+// most paths hold. `shares` holds the keys of every choice of every
+// pattern, sorted.
+constexpr long kShareCost = 4;
 Plan least_shared(const Choices &c, const FiledText &t, unsigned flags, const Buffer<std::uint64_t> &shares) {
     if (c.count == 1)
         return c.plans[0];
     Plan chosen = c.plans[0];
-    std::size_t fewest = static_cast<std::size_t>(-1);
+    long cheapest = 0;
     for (unsigned k = 0; k < c.count; ++k) {
         const std::uint64_t key = share_key(c.plans[k], t, flags);
         const auto found = std::equal_range(shares.begin(), shares.end(), key);
         const auto sharing = static_cast<std::size_t>(found.second - found.first);
-        if (sharing < fewest) {
-            fewest = sharing;
+        const long cost =
+            kShareCost * static_cast<long>(bit_width(sharing)) - static_cast<long>(plan_weight(c.plans[k]));
+        if (k == 0 || cost < cheapest) {
+            cheapest = cost;
             chosen = c.plans[k];
         }
     }
@@ -122,12 +140,14 @@ Plan without_word(const Choices &c) {
 constexpr std::size_t kLoopedAtMost = 4;
 
 // Whether the loop over the patterns answers as fast as the lookups: when
-// every pattern is general (the lookups hand out every one), and when there
+// no pattern is filed under a lookup (they would hand out every one), and when there
 // are so few that the lookups' fixed cost a query (finding the extension,
 // hashing it, walking the tries, the word search) is more than matching each
 // pattern after its quick check (set/quick_check.h), which rules most out
 // at once. The loop's answers are the loop's by construction.
-bool looped(const Built &b) { return b.general.size() == b.compiled.size() || b.compiled.size() <= kLoopedAtMost; }
+bool looped(const Built &b) {
+    return (!b.exact_used && !b.folded_used && b.lengths.empty()) || b.compiled.size() <= kLoopedAtMost;
+}
 
 bool fill(Built &b, const strmatch_set &set) {
     const std::size_t n = set.stored.size();
@@ -157,6 +177,13 @@ bool fill(Built &b, const strmatch_set &set) {
                 return false;
     }
     std::sort(shares.begin(), shares.end());
+    const auto text_of = [&](std::uint32_t id, std::size_t *len) {
+        *len = set.stored[id].len;
+        return stored_bytes(set, set.stored[id]);
+    };
+    if (!b.repeats.build(static_cast<std::uint32_t>(n), text_of,
+                         [&](std::uint32_t id) { return set.stored[id].flags; }))
+        return false;
     // Words few enough are matched each, as general patterns: one pass of
     // the multi-string search costs a few ns a subject byte, more than a
     // handful of strmatch_exec, whose "*word*" is one fast substring search.
@@ -169,6 +196,8 @@ bool fill(Built &b, const strmatch_set &set) {
     }
     Buffer<ByLength> by_length;
     for (std::uint32_t id = 0; id < n; ++id) {
+        if (!b.repeats.filed(id)) // a repeat between the lowest and the highest of its group
+            continue;
         const unsigned flags = set.stored[id].flags;
         const FiledText &t = texts[id];
         Plan plan = least_shared(plan_choices(t.p, t.len), t, flags, shares);
