@@ -40,12 +40,12 @@
  * an anchored rule only at the depth its count of components allows (one
  * with "**" from the fewest components it needs). A path is read once, its
  * components from the top down, each costing the sets' lookups plus one
- * match per candidate pattern, not a loop over the rules. Adding is linear
- * in the text of the rules; building too, plus a sort of their patterns (a
- * pattern repeated at one base is filed once) and the sets' build.
+ * match per candidate pattern, not a loop over the rules. Adding and
+ * building are linear in the text of the rules (plus the sets' build).
  * Matching allocates nothing, never recurses and only reads the object: any
- * number of threads may match against one built object at once. Adding and building must not
- * run concurrently with anything else on the same object. Since 1.3.0.
+ * number of threads may match against one built object at once. Adding
+ * and building must not run concurrently with anything else on the same
+ * object. Since 1.3.0.
  */
 #ifndef STRMATCH_IGNORE_H
 #define STRMATCH_IGNORE_H
@@ -88,8 +88,8 @@ int strmatch_ignore_add(strmatch_ignore *ig, const char *base, size_t base_len, 
 /* Orders the rules by precedence and builds the sets; afterwards the object
  * is read-only and ready to match. Returns 0, or -1 when out of memory (the
  * object then stays unbuilt, and may be built again) or when ig is NULL.
- * Building a built object returns 0. O(total rule length), a sort of the
- * patterns and the sets' build. */
+ * Building a built object returns 0. O(total rule length) plus the sets'
+ * build. */
 int strmatch_ignore_build(strmatch_ignore *ig) STRMATCH_NOEXCEPT;
 
 /* The last rule, in precedence order, that matches path[0, len) itself (a

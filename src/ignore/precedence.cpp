@@ -1,7 +1,6 @@
 #include "ignore/precedence.h"
 
 #include <algorithm>
-#include <cstring>
 
 #include "ignore/bases.h"
 #include "ignore/shape.h"
@@ -19,7 +18,6 @@ struct Entry {
     std::size_t at, len;
     int rule;
     int group;
-    bool for_folders, for_files; // false where a later entry has the same pattern
 };
 
 // The files' indices in precedence order. Two files at one depth with
@@ -113,8 +111,7 @@ bool translate_all(strmatch_ignore &ig, const Buffer<int> &group_of_file, Buffer
                 if (shape.subject == Subject::deep)
                     group.deep_least = std::min(group.deep_least, shape.count);
                 const std::size_t slot = slot_of(shape);
-                if (!entries.push(Entry{slot, start + shape.skip, end - start - shape.skip, static_cast<int>(r), g,
-                                        true, !rule.dir_only}))
+                if (!entries.push(Entry{slot, start + shape.skip, end - start - shape.skip, static_cast<int>(r), g}))
                     return false;
                 start = end;
             }
@@ -123,53 +120,29 @@ bool translate_all(strmatch_ignore &ig, const Buffer<int> &group_of_file, Buffer
     return true;
 }
 
-bool same_pattern(const Buffer<char> &bytes, const Entry &a, const Entry &b) {
-    return a.lookup == b.lookup && a.len == b.len && std::memcmp(bytes.data() + a.at, bytes.data() + b.at, a.len) == 0;
-}
-
-// A pattern that comes again later in its lookup can never be the last
-// match there (the later copy matches whenever it does): real files repeat
-// the same rules ("*.py[cod]" in every Python tree), and a set's general
-// patterns are each matched on every subject. Sorted by pattern, each run
-// of one pattern keeps only its last entry in each set.
-void drop_repeats(const strmatch_ignore &ig, const Buffer<char> &bytes, Buffer<Entry> &entries) {
-    std::sort(entries.begin(), entries.end(), [&bytes](const Entry &a, const Entry &b) {
-        if (a.lookup != b.lookup)
-            return a.lookup < b.lookup;
-        const int order = std::memcmp(bytes.data() + a.at, bytes.data() + b.at, std::min(a.len, b.len));
-        if (order != 0 || a.len != b.len)
-            return order != 0 ? order < 0 : a.len < b.len;
-        return a.at < b.at;
-    });
-    bool later_for_folders = false, later_for_files = false;
-    for (std::size_t e = entries.size(); e-- > 0;) {
-        if (e + 1 == entries.size() || !same_pattern(bytes, entries[e], entries[e + 1]))
-            later_for_folders = later_for_files = false;
-        Entry &entry = entries[e];
-        const bool file_rule = !ig.rules[static_cast<std::size_t>(entry.rule)].dir_only;
-        entry.for_folders = !later_for_folders;
-        entry.for_files = file_rule && !later_for_files;
-        later_for_folders = true;
-        later_for_files = later_for_files || file_rule;
-    }
-}
-
 // Lays out the groups' lookups and turns each entry's slot into the index
-// of its lookup; then sorts the entries by lookup, keeping precedence order
-// within one.
-bool place(strmatch_ignore &ig, const Buffer<char> &bytes, Buffer<Entry> &entries) {
+// of its lookup; then orders the entries by lookup, keeping precedence
+// order within one (a counting sort: linear in the entries).
+bool place(strmatch_ignore &ig, Buffer<Entry> &entries) {
     std::size_t total = 0;
     for (Group &group : ig.groups) {
         group.lookups_at = total;
         total += 2 + group.counts;
     }
-    if (!ig.lookups.assign(total, Lookup{}))
+    Buffer<std::size_t> starts;
+    Buffer<Entry> sorted;
+    if (!ig.lookups.assign(total, Lookup{}) || !starts.assign(total + 1, 0) || !sorted.assign(entries.size(), Entry{}))
         return false;
-    for (Entry &entry : entries)
+    for (Entry &entry : entries) {
         entry.lookup += ig.groups[static_cast<std::size_t>(entry.group)].lookups_at;
-    drop_repeats(ig, bytes, entries);
-    std::sort(entries.begin(), entries.end(),
-              [](const Entry &a, const Entry &b) { return a.lookup != b.lookup ? a.lookup < b.lookup : a.at < b.at; });
+        ++starts[entry.lookup + 1];
+    }
+    for (std::size_t l = 0; l < total; ++l)
+        starts[l + 1] += starts[l];
+    for (const Entry &entry : entries)
+        sorted[starts[entry.lookup]++] = entry;
+    for (std::size_t e = 0; e < entries.size(); ++e)
+        entries[e] = sorted[e];
     return true;
 }
 
@@ -179,7 +152,7 @@ bool fill_set(strmatch_ignore &ig, const Buffer<char> &bytes, const Entry *run, 
     const unsigned flags = pattern_flags(ig.icase);
     rules_at = ig.rule_of.size();
     for (std::size_t i = 0; i < count; ++i) {
-        if (!(for_files ? run[i].for_files : run[i].for_folders))
+        if (for_files && ig.rules[static_cast<std::size_t>(run[i].rule)].dir_only)
             continue;
         if (set == nullptr && (set = strmatch_set_new()) == nullptr)
             return false;
@@ -193,8 +166,7 @@ bool fill(strmatch_ignore &ig) {
     Buffer<int> group_of_file;
     Buffer<char> bytes;
     Buffer<Entry> entries;
-    if (!make_groups(ig, group_of_file) || !translate_all(ig, group_of_file, bytes, entries) ||
-        !place(ig, bytes, entries))
+    if (!make_groups(ig, group_of_file) || !translate_all(ig, group_of_file, bytes, entries) || !place(ig, entries))
         return false;
     for (std::size_t e = 0; e < entries.size();) {
         std::size_t end = e;
