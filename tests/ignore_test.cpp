@@ -231,6 +231,52 @@ TEST(Ignore, NestedFilesAtThreeDepths) {
     EXPECT_EQ(std::string(text, len), "!x");
 }
 
+// A path is answered a component at a time, from lookups of each base: the
+// rules without '/' (asked with the component), the anchored ones by their
+// count of components (asked only at that depth), those with "**" (from the
+// fewest components they need), a small bracket written out member by
+// member (the first of two), a rule repeated later in its file. Every path
+// of up to three components of the rules' own names, folder and file,
+// against the reference, with bases that fold together under ICASE ("a/b"
+// and "A/B") and a later file at the top, and with no file at the top.
+TEST(Ignore, EveryLookupAtSeveralBases) {
+    const std::vector<FileText> files{
+        {"", "build\n*.o\n/lit\n[mn].p[xy]\nsrc/*.c\n/t/u/v\nx/**/y\n**/deep/z\n*.py[co]\n!keep.o\n*.o\nlog/\n!log/"
+             "keep\nA*\n"},
+        {"a", "!build\nb/*.o\n**/q\n*.[ch]\nq/\n!b/lit\n"},
+        {"a/b", "!*.o\ne\n/c/d\n!z\nq/**\n"},
+        {"", "!src/m.c\n!Ab\n"},
+        {"A/B", "d\n!c\n"},
+    };
+    const char *names[] = {"a",      "b",    "c",   "d",    "e", "t",  "u",    "v",    "build", "x.o",
+                           "keep.o", "lit",  "src", "q",    "y", "x",  "deep", "z",    "m.pyc", "n.px",
+                           "m.c",    "m.py", "log", "keep", "A", "Ab", "B",    "BUILD"};
+    std::vector<std::string> paths;
+    for (const char *first : names) {
+        paths.push_back(first);
+        for (const char *second : names) {
+            paths.push_back(std::string(first) + "/" + second);
+            for (const char *third : names)
+                paths.push_back(std::string(first) + "/" + second + "/" + third);
+        }
+    }
+    // and the same without the files at the top, whose group the walk
+    // then starts from none (one base alone, which needs the walk to look
+    // for it all the same)
+    const std::vector<FileText> below_top{files[1], files[2], files[4]}, one_base{files[2]};
+    for (const auto *which : {&files, &below_top, &one_base})
+        for (const bool icase : {false, true}) {
+            Both both(*which, icase);
+            const std::string context =
+                std::string(which == &files ? "" : "below the top only ") + (icase ? "icase " : "");
+            for (const std::string &path : paths)
+                for (const bool is_dir : {false, true}) {
+                    expect_same(both, path, is_dir, context);
+                    if (HasFatalFailure())
+                        return;
+                }
+        }
+}
 // Random rule files over a small alphabet, so that rules and paths meet.
 class RuleMaker {
   public:

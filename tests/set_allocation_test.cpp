@@ -24,7 +24,7 @@ struct Pattern {
 };
 
 // A pattern for every lookup and both ways of comparing bytes, several
-// sharing keys, so that each structure grows through a few reallocations.
+// sharing keys and some the same, so that each structure grows through a few reallocations.
 std::vector<Pattern> patterns() {
     std::vector<Pattern> list{{"alpha", 0},
                               {"alp*", 0},
@@ -37,7 +37,10 @@ std::vector<Pattern> patterns() {
                               {"??*", 0},
                               {"[ab]*", STRMATCH_CLASSES},
                               {"be*ta", 0},
-                              {"*gam*ma*", 0}};
+                              {"*gam*ma*", 0},
+                              {"*.c", 0}, // repeats, decided once for their group
+                              {"*lph*", 0},
+                              {"*.c", 0}};
     for (int i = 0; i < 40; ++i) {
         const std::string n = std::to_string(i);
         list.push_back({"*w" + n + "x*", 0});

@@ -33,13 +33,19 @@
  * (a leading or trailing '/', or "//"), which git never asks about, gets a
  * verdict but not necessarily git's.
  *
- * Cost: every rule becomes one or two patterns of a pattern set
- * (<strmatch/match_set.h>), so a path costs the set's lookups plus one match
- * per candidate pattern, not a loop over the rules. Adding and building are
- * linear in the text of the rules (plus the set's build). Matching allocates
- * nothing, never recurses and only reads the object: any number of threads
- * may match against one built object at once. Adding and building must not
- * run concurrently with anything else on the same object. Since 1.3.0.
+ * Cost: every rule becomes one or more patterns of pattern sets
+ * (<strmatch/match_set.h>), filed by the folder its file applies below and
+ * by the subject it needs: a rule without a '/' (or one of a leading "**"
+ * and a name) is asked with one component of the path alone,
+ * an anchored rule only at the depth its count of components allows (one
+ * with "**" from the fewest components it needs). A path is read once, its
+ * components from the top down, each costing the sets' lookups plus one
+ * match per candidate pattern, not a loop over the rules. Adding and
+ * building are linear in the text of the rules (plus the sets' build).
+ * Matching allocates nothing, never recurses and only reads the object: any
+ * number of threads may match against one built object at once. Adding
+ * and building must not run concurrently with anything else on the same
+ * object. Since 1.3.0.
  */
 #ifndef STRMATCH_IGNORE_H
 #define STRMATCH_IGNORE_H
@@ -92,8 +98,9 @@ int strmatch_ignore_build(strmatch_ignore *ig) STRMATCH_NOEXCEPT;
  * empty path), _EXCLUDED or _INCLUDED, or -1 when ig is NULL or not built.
  * *rule, when rule is not NULL, receives the deciding rule's number, or -1
  * for none. Folders above the path are not looked at: see
- * strmatch_ignore_path. Costs one set lookup: the set of every rule for a
- * folder, the set without the folder-only rules for a file. */
+ * strmatch_ignore_path. One pass over the path: the lookups of its last
+ * component (for a file, without the folder-only rules), of each base
+ * above it from the deepest, until one has a match. */
 int strmatch_ignore_match(const strmatch_ignore *ig, const char *path, size_t len, int is_dir,
                           int *rule) STRMATCH_NOEXCEPT;
 
@@ -103,8 +110,9 @@ int strmatch_ignore_match(const strmatch_ignore *ig, const char *path, size_t le
  * below an excluded folder can be re-included), otherwise the answer of
  * strmatch_ignore_match for the path itself. -1 when ig is NULL or not built.
  * *rule as for strmatch_ignore_match: the rule that decided, whether it
- * excluded a folder above or matched the path. One match per folder of the
- * path, each on the path's head up to that folder. */
+ * excluded a folder above or matched the path. One pass over the path's
+ * components from the top down, each folder's answer found as the walk
+ * reaches it (the lookups of strmatch_ignore_match, for that folder). */
 int strmatch_ignore_verdict(const strmatch_ignore *ig, const char *path, size_t len, int is_dir,
                             int *rule) STRMATCH_NOEXCEPT;
 

@@ -170,4 +170,17 @@ std::size_t spell_bracket(const ByteSet &set, char *out) {
     return n;
 }
 
+std::size_t few_members(const ByteSet &set, bool icase, unsigned char *out, std::size_t most) {
+    std::size_t n = 0;
+    for (unsigned c = 0; c < 256; ++c) {
+        const auto b = static_cast<unsigned char>(c);
+        if (!set.has(b) || (icase && b >= 'A' && b <= 'Z' && set.has(static_cast<unsigned char>(b + 32))))
+            continue;
+        if (n == most)
+            return 0;
+        out[n++] = b;
+    }
+    return n;
+}
+
 } // namespace strmatch_ignore_detail

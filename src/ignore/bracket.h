@@ -32,6 +32,11 @@ bool read_bracket(const char *p, std::size_t len, std::size_t at, bool icase, st
 std::size_t spell_bracket(const ByteSet &set, char *out);
 constexpr std::size_t kSpelledBracketMost = 3 + 2 * 256;
 
+// The bytes of `set` into out[0, most), one for each letter and its other
+// case under icase (the lower one: ICASE matches both), and their count; 0
+// when the set is empty or has more than `most` such bytes.
+std::size_t few_members(const ByteSet &set, bool icase, unsigned char *out, std::size_t most);
+
 } // namespace strmatch_ignore_detail
 
 #endif

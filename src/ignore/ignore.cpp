@@ -1,5 +1,5 @@
-// The ignore object's life: new, add, build, the last rule for one path,
-// the rule accessor and free.
+// The ignore object's life: new, add, build, the rule accessor and free
+// (matching is the walk's).
 #include <strmatch/ignore.h>
 
 #include <climits>
@@ -79,30 +79,10 @@ STRMATCH_API int strmatch_ignore_build(strmatch_ignore *ig) noexcept {
         return -1;
     if (ig->built)
         return 0;
-    if (!build_sets(*ig))
+    if (!build_lookups(*ig))
         return -1;
     ig->built = true;
     return 0;
-}
-
-STRMATCH_API int strmatch_ignore_match(const strmatch_ignore *ig, const char *path, std::size_t len, int is_dir,
-                                       int *rule) noexcept {
-    if (rule != nullptr)
-        *rule = -1;
-    if (ig == nullptr || !ig->built)
-        return -1;
-    if (len == 0)
-        return STRMATCH_IGNORE_NONE;
-    // A folder-only rule is in the folders' set alone, so the files' set
-    // gives the last rule that a file can match without a loop over rules.
-    const Sets &sets = is_dir ? ig->folders : ig->files_only;
-    const int index = strmatch_set_last(sets.set, path, len);
-    if (index < 0)
-        return STRMATCH_IGNORE_NONE;
-    const int found = sets.rule_of[static_cast<std::size_t>(index)];
-    if (rule != nullptr)
-        *rule = found;
-    return ig->rules[static_cast<std::size_t>(found)].negated ? STRMATCH_IGNORE_INCLUDED : STRMATCH_IGNORE_EXCLUDED;
 }
 
 STRMATCH_API int strmatch_ignore_rule(const strmatch_ignore *ig, int rule, int *file, int *line, const char **text,
@@ -124,7 +104,7 @@ STRMATCH_API int strmatch_ignore_rule(const strmatch_ignore *ig, int rule, int *
 STRMATCH_API void strmatch_ignore_free(strmatch_ignore *ig) noexcept {
     if (ig == nullptr)
         return;
-    release_sets(*ig);
+    release_lookups(*ig);
     ig->~strmatch_ignore();
     std::free(ig);
 }

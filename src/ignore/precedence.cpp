@@ -2,21 +2,28 @@
 
 #include <algorithm>
 
+#include "ignore/bases.h"
+#include "ignore/shape.h"
 #include "ignore/translate.h"
 
 namespace strmatch_ignore_detail {
 namespace {
 
-void release(Sets &sets) {
-    strmatch_set_free(sets.set);
-    sets.set = nullptr;
-    sets.rule_of.truncate(0);
-}
+using strmatch_detail::Buffer;
+
+// One translated pattern on its way into a lookup: its bytes in the
+// scratch buffer, which grow in precedence order.
+struct Entry {
+    std::size_t lookup; // its slot in its group's lookups until place()
+    std::size_t at, len;
+    int rule;
+    int group;
+};
 
 // The files' indices in precedence order. Two files at one depth with
 // different bases never apply to the same path, so only depth and the order
 // added matter.
-bool files_in_order(const strmatch_ignore &ig, strmatch_detail::Buffer<std::size_t> &order) {
+bool files_in_order(const strmatch_ignore &ig, Buffer<std::size_t> &order) {
     if (!order.reserve(ig.files.size()))
         return false;
     for (std::size_t i = 0; i < ig.files.size(); ++i)
@@ -28,65 +35,171 @@ bool files_in_order(const strmatch_ignore &ig, strmatch_detail::Buffer<std::size
     return true;
 }
 
-bool add_to(Sets &sets, const char *pattern, std::size_t len, unsigned flags, int rule) {
-    const int index = strmatch_set_add(sets.set, pattern, len, flags);
-    return index >= 0 && sets.rule_of.push(rule);
-}
+constexpr std::size_t kNoDeep = static_cast<std::size_t>(-1);
 
-// Translates one rule and files its patterns.
-bool add_rule(strmatch_ignore &ig, const File &file, std::size_t r, strmatch_detail::Buffer<char> &bytes,
-              strmatch_detail::Buffer<std::size_t> &ends) {
-    const Rule &rule = ig.rules[r];
-    bytes.truncate(0);
-    ends.truncate(0);
-    if (!translate_rule(ig.bytes.data() + file.base_at, file.base_len, ig.bytes.data() + rule.body_at, rule.body_len,
-                        ig.icase, bytes, ends))
+// One group for each base (folded under ICASE); group_of_file[f] is file
+// f's. Then each group's parent: the group of the longest head of its base
+// that ends before a '/', else the top's.
+bool make_groups(strmatch_ignore &ig, Buffer<int> &group_of_file) {
+    if (!reserve_bases(ig, ig.files.size()) || !group_of_file.reserve(ig.files.size()))
         return false;
-    const unsigned flags = pattern_flags(ig.icase);
-    std::size_t start = 0;
-    for (std::size_t i = 0; i < ends.size(); ++i) {
-        const char *pattern = bytes.data() + start;
-        const std::size_t len = ends[i] - start;
-        start = ends[i];
-        if (!add_to(ig.folders, pattern, len, flags, static_cast<int>(r)))
-            return false;
-        if (!rule.dir_only && !add_to(ig.files_only, pattern, len, flags, static_cast<int>(r)))
-            return false;
+    for (const File &file : ig.files) {
+        const char *base = ig.bytes.data() + file.base_at;
+        const std::uint64_t hash = hash_of(base, file.base_len, ig.icase);
+        int g = group_of(ig, base, file.base_len, hash);
+        if (g < 0) {
+            g = static_cast<int>(ig.groups.size());
+            if (!ig.groups.push(Group{file.base_at, file.base_len, file.depth, -1, hash, 0, 0, kNoDeep}))
+                return false;
+            file_base(ig, g);
+        }
+        group_of_file.push(g);
+    }
+    ig.top = group_of(ig, "", 0, hash_of("", 0, ig.icase));
+    for (Group &group : ig.groups) {
+        if (group.base_len == 0)
+            continue;
+        const char *base = ig.bytes.data() + group.base_at;
+        group.parent = ig.top;
+        HeadHash head;
+        for (std::size_t j = 0; j < group.base_len; ++j) {
+            if (base[j] == '/' && j != 0) {
+                const int above = group_of(ig, base, j, head.value);
+                if (above >= 0)
+                    group.parent = above;
+            }
+            head.add(base[j], ig.icase);
+        }
     }
     return true;
 }
 
-bool fill(strmatch_ignore &ig) {
-    ig.folders.set = strmatch_set_new();
-    ig.files_only.set = strmatch_set_new();
-    if (ig.folders.set == nullptr || ig.files_only.set == nullptr)
-        return false;
-    strmatch_detail::Buffer<std::size_t> order;
+// The slot of a shape in its group's lookups: names, deep, then by count.
+std::size_t slot_of(const Shape &shape) {
+    switch (shape.subject) {
+    case Subject::name:
+        return 0;
+    case Subject::deep:
+        return 1;
+    case Subject::components:
+        break;
+    }
+    return 1 + shape.count;
+}
+
+// Translates every rule (without its base, which the walk compares) into
+// `entries`, in precedence order, with the group's slot as `lookup` for
+// now, and widens each group to the counts of components it needs.
+bool translate_all(strmatch_ignore &ig, const Buffer<int> &group_of_file, Buffer<char> &bytes, Buffer<Entry> &entries) {
+    Buffer<std::size_t> order, ends;
     if (!files_in_order(ig, order))
         return false;
-    strmatch_detail::Buffer<char> bytes;
-    strmatch_detail::Buffer<std::size_t> ends;
-    for (std::size_t k = 0; k < order.size(); ++k) {
-        const File &file = ig.files[order[k]];
-        for (std::size_t r = file.first_rule; r < file.first_rule + file.rule_count; ++r)
-            if (!add_rule(ig, file, r, bytes, ends))
+    for (const std::size_t f : order) {
+        const File &file = ig.files[f];
+        const int g = group_of_file[f];
+        Group &group = ig.groups[static_cast<std::size_t>(g)];
+        for (std::size_t r = file.first_rule; r < file.first_rule + file.rule_count; ++r) {
+            const Rule &rule = ig.rules[r];
+            std::size_t start = bytes.size();
+            ends.truncate(0);
+            if (!translate_rule("", 0, ig.bytes.data() + rule.body_at, rule.body_len, ig.icase, bytes, ends))
                 return false;
+            for (const std::size_t end : ends) {
+                const Shape shape = shape_of(bytes.data() + start, end - start);
+                if (shape.subject == Subject::components)
+                    group.counts = std::max(group.counts, shape.count);
+                if (shape.subject == Subject::deep)
+                    group.deep_least = std::min(group.deep_least, shape.count);
+                const std::size_t slot = slot_of(shape);
+                if (!entries.push(Entry{slot, start + shape.skip, end - start - shape.skip, static_cast<int>(r), g}))
+                    return false;
+                start = end;
+            }
+        }
     }
-    return strmatch_set_build(ig.folders.set) == 0 && strmatch_set_build(ig.files_only.set) == 0;
+    return true;
+}
+
+// Lays out the groups' lookups and turns each entry's slot into the index
+// of its lookup; then orders the entries by lookup, keeping precedence
+// order within one (a counting sort: linear in the entries).
+bool place(strmatch_ignore &ig, Buffer<Entry> &entries) {
+    std::size_t total = 0;
+    for (Group &group : ig.groups) {
+        group.lookups_at = total;
+        total += 2 + group.counts;
+    }
+    Buffer<std::size_t> starts;
+    Buffer<Entry> sorted;
+    if (!ig.lookups.assign(total, Lookup{}) || !starts.assign(total + 1, 0) || !sorted.assign(entries.size(), Entry{}))
+        return false;
+    for (Entry &entry : entries) {
+        entry.lookup += ig.groups[static_cast<std::size_t>(entry.group)].lookups_at;
+        ++starts[entry.lookup + 1];
+    }
+    for (std::size_t l = 0; l < total; ++l)
+        starts[l + 1] += starts[l];
+    for (const Entry &entry : entries)
+        sorted[starts[entry.lookup]++] = entry;
+    for (std::size_t e = 0; e < entries.size(); ++e)
+        entries[e] = sorted[e];
+    return true;
+}
+
+// Adds the patterns of one lookup's run of entries to one of its sets.
+bool fill_set(strmatch_ignore &ig, const Buffer<char> &bytes, const Entry *run, std::size_t count, bool for_files,
+              strmatch_set *&set, std::size_t &rules_at) {
+    const unsigned flags = pattern_flags(ig.icase);
+    rules_at = ig.rule_of.size();
+    for (std::size_t i = 0; i < count; ++i) {
+        if (for_files && ig.rules[static_cast<std::size_t>(run[i].rule)].dir_only)
+            continue;
+        if (set == nullptr && (set = strmatch_set_new()) == nullptr)
+            return false;
+        if (strmatch_set_add(set, bytes.data() + run[i].at, run[i].len, flags) < 0 || !ig.rule_of.push(run[i].rule))
+            return false;
+    }
+    return set == nullptr || strmatch_set_build(set) == 0;
+}
+
+bool fill(strmatch_ignore &ig) {
+    Buffer<int> group_of_file;
+    Buffer<char> bytes;
+    Buffer<Entry> entries;
+    if (!make_groups(ig, group_of_file) || !translate_all(ig, group_of_file, bytes, entries) || !place(ig, entries))
+        return false;
+    for (std::size_t e = 0; e < entries.size();) {
+        std::size_t end = e;
+        while (end < entries.size() && entries[end].lookup == entries[e].lookup)
+            ++end;
+        Lookup &lookup = ig.lookups[entries[e].lookup];
+        if (!fill_set(ig, bytes, entries.data() + e, end - e, false, lookup.folders, lookup.folders_at) ||
+            !fill_set(ig, bytes, entries.data() + e, end - e, true, lookup.files, lookup.files_at))
+            return false;
+        e = end;
+    }
+    return true;
 }
 
 } // namespace
 
-bool build_sets(strmatch_ignore &ig) {
+bool build_lookups(strmatch_ignore &ig) {
     if (fill(ig))
         return true;
-    release_sets(ig);
+    release_lookups(ig);
     return false;
 }
 
-void release_sets(strmatch_ignore &ig) {
-    release(ig.folders);
-    release(ig.files_only);
+void release_lookups(strmatch_ignore &ig) {
+    for (Lookup &lookup : ig.lookups) {
+        strmatch_set_free(lookup.folders);
+        strmatch_set_free(lookup.files);
+    }
+    ig.lookups.release();
+    ig.groups.release();
+    ig.rule_of.release();
+    ig.base_slots.release();
+    ig.top = -1;
 }
 
 } // namespace strmatch_ignore_detail

@@ -1,5 +1,5 @@
 // What an ignore object holds: the files as added, their rules, and once
-// built the two sets that answer for folders and for files.
+// built the lookups that answer for one component of a path at a time.
 #ifndef STRMATCH_IGNORE_STATE_H
 #define STRMATCH_IGNORE_STATE_H
 
@@ -7,6 +7,7 @@
 #include <strmatch/match_set.h>
 
 #include <cstddef>
+#include <cstdint>
 
 #include "core/buffer.h"
 
@@ -28,13 +29,29 @@ struct Rule {
     bool dir_only;
 };
 
-// A built object's answers: a set of the patterns of every rule, for
-// folders, and one without the folder-only rules, for files, each in
-// precedence order, so that the set's last match is the deciding rule; and
-// for each pattern index its rule.
-struct Sets {
-    strmatch_set *set = nullptr;
-    strmatch_detail::Buffer<int> rule_of;
+// One kind of pattern of one base: a set for folders (every rule) and one
+// for files (without the folder-only rules), each in precedence order, so
+// that a set's last match is the kind's deciding rule; `rule_at` is where
+// their rule numbers start in the object's `rule_of` (folders, then files).
+// A set is NULL when it holds no pattern.
+struct Lookup {
+    strmatch_set *folders = nullptr, *files = nullptr;
+    std::size_t folders_at = 0, files_at = 0;
+};
+
+// The rules of every file at one base (folded under ICASE, as git's
+// core.ignorecase folds folder names), by the kind of subject they need
+// (see ignore/shape.h): `lookups_at` in the object's `lookups` holds the
+// names' lookup, then the deep one, then one for each count of components
+// 1, 2, ..., counts.
+struct Group {
+    std::size_t base_at, base_len; // in `bytes`: the first file's copy
+    std::size_t depth;             // the base's number of components
+    int parent;                    // the group of the nearest base above, or -1
+    std::uint64_t hash;            // of the base, as ignore/bases.h hashes a path's head
+    std::size_t lookups_at;
+    std::size_t counts;
+    std::size_t deep_least; // the fewest components a pattern of the deep lookup needs
 };
 
 } // namespace strmatch_ignore_detail
@@ -45,7 +62,12 @@ struct strmatch_ignore {
     strmatch_detail::Buffer<char> bytes;
     strmatch_detail::Buffer<strmatch_ignore_detail::File> files;
     strmatch_detail::Buffer<strmatch_ignore_detail::Rule> rules;
-    strmatch_ignore_detail::Sets folders, files_only;
+    // once built
+    strmatch_detail::Buffer<strmatch_ignore_detail::Group> groups;
+    strmatch_detail::Buffer<strmatch_ignore_detail::Lookup> lookups;
+    strmatch_detail::Buffer<int> rule_of;
+    strmatch_detail::Buffer<int> base_slots; // ignore/bases.h: group + 1, or 0
+    int top = -1;                            // the group of base "", or -1
 };
 
 #endif

@@ -50,6 +50,7 @@ struct Body {
     bool anchored;
     bool icase;
     std::size_t head; // for anchored bodies: where git's own matching starts
+    int member;       // the byte the first bracket is written as, or -1 for the bracket itself
 };
 
 // A run of stars p[k, j) that is git's "**".
@@ -129,6 +130,7 @@ Written write_pattern(const Body &b, const char *base, std::size_t base_len, Hea
     if (i == b.n)
         return Written::nothing;
     char bracket[kSpelledBracketMost];
+    bool first_bracket = true;
     while (i < b.n) {
         const char c = b.p[i];
         if (c == '*') {
@@ -155,6 +157,14 @@ Written write_pattern(const Body &b, const char *base, std::size_t base_len, Hea
             ByteSet set;
             if (!read_bracket(b.p, b.n, i + 1, b.icase, &end, &set))
                 return Written::nothing;
+            if (first_bracket && b.member >= 0) {
+                first_bracket = false;
+                if (!put_literal(out, static_cast<char>(b.member)))
+                    return Written::out_of_memory;
+                i = end;
+                continue;
+            }
+            first_bracket = false;
             const std::size_t spelled = spell_bracket(set, bracket);
             if (spelled == 0)
                 return Written::nothing;
@@ -176,6 +186,33 @@ Written write_pattern(const Body &b, const char *base, std::size_t base_len, Hea
         }
     }
     return Written::pattern;
+}
+
+// A bracket of a few members ("*.py[cod]") is written as that many
+// patterns, one for each member ("*.pyc", "*.pyd", "*.pyo"): a set files
+// those by their literal parts (here an extension), where it would match
+// the bracket's pattern on every subject.
+constexpr std::size_t kWrittenOutMost = 8;
+
+// The members of the body's first bracket when it has at most
+// kWrittenOutMost (one for a letter and its other case under ICASE), else
+// 0 (also for a bracket that git gives up on: the rule then matches
+// nothing, however it is written).
+std::size_t first_bracket_members(const Body &b, unsigned char *members) {
+    for (std::size_t i = 0; i < b.n; ++i) {
+        if (b.p[i] == '\\') {
+            ++i;
+            continue;
+        }
+        if (b.p[i] != '[')
+            continue;
+        std::size_t end = 0;
+        ByteSet set;
+        if (!read_bracket(b.p, b.n, i + 1, b.icase, &end, &set))
+            return 0;
+        return few_members(set, b.icase, members, kWrittenOutMost);
+    }
+    return 0;
 }
 
 // Writes one pattern and ends it, or takes back what it wrote when the
@@ -201,15 +238,21 @@ unsigned pattern_flags(bool icase) {
 
 bool translate_rule(const char *base, std::size_t base_len, const char *body, std::size_t len, bool icase,
                     strmatch_detail::Buffer<char> &bytes, strmatch_detail::Buffer<std::size_t> &ends) {
-    Body b{body, len, std::memchr(body, '/', len) != nullptr, icase, 0};
+    Body b{body, len, std::memchr(body, '/', len) != nullptr, icase, 0, -1};
     if (b.anchored) {
         const std::size_t from = body[0] == '/' ? 1 : 0;
         b.head = from + literal_head(body + from, len - from);
     }
     const HeadStars reading = head_stars(b);
-    if (!add_pattern(b, base, base_len, reading, bytes, ends))
-        return false;
-    return reading == HeadStars::none || add_pattern(b, base, base_len, HeadStars::crosses, bytes, ends);
+    unsigned char members[kWrittenOutMost];
+    const std::size_t count = first_bracket_members(b, members);
+    for (std::size_t m = 0; m < (count != 0 ? count : 1); ++m) {
+        b.member = count != 0 ? members[m] : -1;
+        if (!add_pattern(b, base, base_len, reading, bytes, ends) ||
+            (reading != HeadStars::none && !add_pattern(b, base, base_len, HeadStars::crosses, bytes, ends)))
+            return false;
+    }
+    return true;
 }
 
 } // namespace strmatch_ignore_detail

@@ -137,7 +137,9 @@ using Last = Best<false>;
 // ranges are ascending, and the general patterns are the longest of them),
 // so the array stays sorted, each match appended, until one comes out of
 // order; from then on it is a max-heap, sorted at the end, so that any
-// order costs O(log capacity) per match.
+// order costs O(log capacity) per match. A pattern that repeats a lower one
+// (set/repeats.h) is not matched: its leader, which every range holding it
+// holds too, reports it with its own answer.
 struct All {
     const Built &b;
     const char *s;
@@ -150,14 +152,35 @@ struct All {
 
     void range(const std::uint32_t *ids, IdRange r, Tail tail) {
         for (std::uint32_t i = r.begin; i < r.end; ++i)
-            if (candidate_matches(b, ids[i], s, n, tail))
-                keep(static_cast<int>(ids[i]));
+            decide(ids[i], tail);
     }
 
     void every(std::uint32_t count) {
         for (std::uint32_t id = 0; id < count; ++id)
-            if (candidate_matches(b, id, s, n, kTailUnchecked))
-                keep(static_cast<int>(id));
+            decide(id, kTailUnchecked);
+    }
+
+    STRMATCH_INLINE void decide(std::uint32_t id, Tail tail) {
+        if (b.repeats.repeats(id) || !candidate_matches(b, id, s, n, tail))
+            return;
+        keep(static_cast<int>(id));
+        if (b.repeats.repeated(id))
+            keep_repeats(b.repeats.members_begin(id), b.repeats.members_end(id));
+    }
+
+    // Ascending indices above their leader's, just kept: once one is beyond
+    // every index a full array keeps, so are the rest, which are only
+    // counted. A full array that is not a heap yet holds nothing above the
+    // leader (it was appended last, or counted as beyond them all).
+    void keep_repeats(const std::uint32_t *from, const std::uint32_t *to) {
+        for (; from != to; ++from) {
+            const int id = static_cast<int>(*from);
+            if (held == capacity && (!heap || id > out[0])) {
+                count += static_cast<std::size_t>(to - from);
+                return;
+            }
+            keep(id);
+        }
     }
 
     void keep(int id) {
@@ -175,10 +198,26 @@ struct All {
             out[held++] = id;
             std::push_heap(out, out + held);
         } else if (held != 0 && id < out[0]) {
-            std::pop_heap(out, out + held);
-            out[held - 1] = id;
-            std::push_heap(out, out + held);
+            replace_top(id);
         }
+    }
+
+    // The heap's largest index replaced by a smaller one: one walk down,
+    // half the work of taking the top out and putting the new one in.
+    void replace_top(int id) {
+        std::size_t at = 0;
+        for (;;) {
+            std::size_t child = 2 * at + 1;
+            if (child >= held)
+                break;
+            if (child + 1 < held && out[child + 1] > out[child])
+                ++child;
+            if (out[child] < id)
+                break;
+            out[at] = out[child];
+            at = child;
+        }
+        out[at] = id;
     }
 
     void finish() {

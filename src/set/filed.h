@@ -10,6 +10,7 @@
 
 #include "set/automaton.h"
 #include "set/quick_check.h"
+#include "set/repeats.h"
 #include "set/strategy.h"
 #include "set/trie.h"
 
@@ -72,6 +73,7 @@ template <class Fold> struct Lookups {
 struct Built {
     Buffer<strmatch_pattern> compiled;
     Buffer<QuickCheck> quick; // of each pattern, before its strmatch_exec
+    Repeats repeats;          // the patterns that are another's, byte for byte
     Lookups<ExactFold> exact;
     Lookups<AsciiFold> folded;
     Buffer<std::size_t> lengths;      // of the star-free patterns filed by length, ascending

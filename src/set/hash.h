@@ -22,6 +22,18 @@ inline std::uint64_t mix_bits(std::uint64_t h) {
     return h;
 }
 
+// The r < 8 bytes at s as one word, each byte in its place (on a
+// little-endian machine): two loads that may overlap instead of a loop,
+// reading nothing outside s[0, r). Bytes both loads read are the same
+// bytes in the same place, so or-ing them changes nothing.
+inline std::uint64_t last_bytes(const byte *s, std::size_t r) {
+    if (r >= 4)
+        return load4(s) | std::uint64_t{load4(s + r - 4)} << (8 * (r - 4));
+    if (r == 0)
+        return 0;
+    return s[0] | std::uint64_t{s[r / 2]} << (8 * (r / 2)) | std::uint64_t{s[r - 1]} << (8 * (r - 1));
+}
+
 // A word of eight bytes at a time, folded as a word, and the last bytes
 // alone: the keys are names and extensions of a few bytes, where a hash that
 // takes longer to set up than to run would cost more than it saves.
@@ -30,9 +42,7 @@ template <class Fold> std::uint64_t hash_bytes(const byte *s, std::size_t n) {
     std::size_t i = 0;
     for (; i + 8 <= n; i += 8)
         h = (h ^ Fold::fold8(load8(s + i))) * 0xff51afd7ed558ccdULL;
-    std::uint64_t rest = 0;
-    for (std::size_t k = 0; i + k < n; ++k)
-        rest |= std::uint64_t{Fold::fold(s[i + k])} << (8 * k);
+    const std::uint64_t rest = Fold::fold8(last_bytes(s + i, n - i));
     return mix_bits((h ^ rest) * 0xc4ceb9fe1a85ec53ULL);
 }
 

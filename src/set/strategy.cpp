@@ -65,15 +65,13 @@ Choices plan_choices(const byte *p, std::size_t n) {
     }
 
     // Best first, by weight; on a tie the head, then the tail, then the word.
-    const std::size_t head_score = 2 * capped(head);
-    const std::size_t tail_score = 2 * capped(n - tail);
-    const std::size_t word_score = word_len >= kShortestWord ? capped(word_len) : 0;
     const std::size_t head_key = head < kLongestAnchoredKey ? head : kLongestAnchoredKey;
     const std::size_t tail_key = n - tail < kLongestAnchoredKey ? n - tail : kLongestAnchoredKey;
     const Plan head_plan{Strategy::Prefix, 0, head_key};
     const Plan tail_plan{Strategy::Suffix, n - tail_key, tail_key};
     const Plan word_plan{Strategy::Word, word_at, capped(word_len)};
-    const std::size_t scores[3] = {head_score, tail_score, word_score};
+    const std::size_t scores[3] = {plan_weight(head_plan), plan_weight(tail_plan),
+                                   word_len >= kShortestWord ? plan_weight(word_plan) : 0};
     const Plan *plans[3] = {&head_plan, &tail_plan, &word_plan};
     bool taken[3] = {false, false, false};
     for (;;) {
@@ -89,6 +87,18 @@ Choices plan_choices(const byte *p, std::size_t n) {
     if (c.count == 0)
         return c.only({has_star ? Strategy::General : Strategy::Length, 0, 0});
     return c;
+}
+
+std::size_t plan_weight(const Plan &plan) {
+    switch (plan.strategy) {
+    case Strategy::Prefix:
+    case Strategy::Suffix:
+        return 2 * capped(plan.key_len);
+    case Strategy::Word:
+        return capped(plan.key_len);
+    default:
+        return 0;
+    }
 }
 
 Plan plan_pattern(const byte *p, std::size_t n) { return plan_choices(p, n).plans[0]; }

@@ -59,6 +59,12 @@ struct Choices {
 };
 Choices plan_choices(const byte *p, std::size_t n);
 
+// How much a choice of head, tail or word rules out, by its key: a byte of
+// a word weighs one, of an anchored run two (capped at kLongestKey bytes);
+// the strategies of a shape alone weigh nothing, as they are never weighed
+// against another.
+std::size_t plan_weight(const Plan &plan);
+
 // The first of them: the strategy of the pattern's shape alone.
 Plan plan_pattern(const byte *p, std::size_t n);
 
