@@ -159,6 +159,17 @@ TEST(SetGrowth, SharedKeysHandOutFewCandidates) {
          STRMATCH_PATHNAME | STRMATCH_GLOBSTAR | STRMATCH_CLASSES,
          "src/app.py/setup.py/a.pyc",
          0},
+        // copies of one pattern are decided once for them all (set/repeats.h)
+        {"a thousand copies of one pattern, beside others",
+         [] {
+             std::vector<std::string> p(1000, "*.c");
+             p.insert(p.end(), {"*.h", "x*", "*y", "z"});
+             return p;
+         }(),
+         {},
+         0,
+         "main.c",
+         1},
         {"folded words counted apart from exact ones",
          {"*ab*", "*cd*"},
          numbered("*w", 40, "q*"),

@@ -85,6 +85,22 @@ template <class T> class Buffer {
             size_ = count;
     }
 
+    // Gives back the room beyond the elements, for a buffer that is done
+    // growing; when the allocator cannot, the buffer stays as it was, whole.
+    void shrink_to_fit() {
+        if (size_ == capacity_)
+            return;
+        if (size_ == 0) {
+            release();
+            return;
+        }
+        void *shrunk = reallocate(data_, size_ * sizeof(T));
+        if (shrunk == nullptr)
+            return;
+        data_ = static_cast<T *>(shrunk);
+        capacity_ = size_;
+    }
+
     // Gives the storage back.
     void release() {
         std::free(data_);

@@ -27,7 +27,9 @@ template <class Fold> class Automaton {
             return true;
         Buffer<std::uint32_t> order;
         Buffer<byte> label;
-        if (!fail_.assign(n, 0) || !output_.assign(n, kNone) || !emit_.assign(n, kNone) || !breadth_first(order, label))
+        Children children;
+        if (!fail_.assign(n, 0) || !output_.assign(n, kNone) || !emit_.assign(n, kNone) ||
+            !breadth_first(order, label, children))
             return false;
         for (std::uint32_t i = 1; i < n; ++i) { // a link is settled before the nodes that use it
             const std::uint32_t node = order[i];
@@ -41,7 +43,7 @@ template <class Fold> class Automaton {
             emit_[node] = ends_key(node) ? node : output_[node];
             code_[node] = place | (emit_[node] != kNone ? kEmits : 0);
         }
-        return dense_rows(order, label);
+        return dense_rows(order, label, children);
     }
 
     bool empty() const { return trie_.empty(); }
@@ -98,11 +100,19 @@ template <class Fold> class Automaton {
         return r.begin != r.end;
     }
 
-    // The nodes in breadth-first order with their failure links, and the
-    // byte on the edge into each node.
-    bool breadth_first(Buffer<std::uint32_t> &order, Buffer<byte> &label) {
+    // The children of each node: those of node i are at[first[i], first[i + 1]).
+    struct Children {
+        Buffer<std::uint32_t> first;
+        Buffer<std::uint32_t> at;
+    };
+
+    // The nodes in breadth-first order with their failure links, the byte
+    // on the edge into each node, and each node's children.
+    bool breadth_first(Buffer<std::uint32_t> &order, Buffer<byte> &label, Children &kids) {
         const std::uint32_t n = trie_.nodes();
-        Buffer<std::uint32_t> first_child, children, filled;
+        Buffer<std::uint32_t> &first_child = kids.first;
+        Buffer<std::uint32_t> &children = kids.at;
+        Buffer<std::uint32_t> filled;
         if (!first_child.assign(std::size_t{n} + 1, 0) || !children.assign(trie_.edge_count(), 0) ||
             !label.assign(n, 0) || !order.reserve(n))
             return false;
@@ -144,17 +154,14 @@ template <class Fold> class Automaton {
     // transition function, over classes of bytes (those on no edge share
     // one), so that most steps are one load instead of a chain of edge
     // lookups. Rows are given while they take at most a few cells per node.
-    bool dense_rows(const Buffer<std::uint32_t> &order, const Buffer<byte> &label) {
+    bool dense_rows(const Buffer<std::uint32_t> &order, const Buffer<byte> &label, const Children &kids) {
         const std::uint32_t n = trie_.nodes();
-        byte representative[257] = {};
         std::uint16_t class_of_folded[256] = {};
         classes_count_ = 1; // class 0: bytes on no edge
         for (std::uint32_t node = 1; node < n; ++node) {
             const byte c = label[node];
-            if (class_of_folded[c] == 0) {
-                class_of_folded[c] = static_cast<std::uint16_t>(classes_count_);
-                representative[classes_count_++] = c;
-            }
+            if (class_of_folded[c] == 0)
+                class_of_folded[c] = static_cast<std::uint16_t>(classes_count_++);
         }
         for (unsigned c = 0; c < 256; ++c)
             classes_[c] = class_of_folded[Fold::fold(static_cast<byte>(c))];
@@ -164,14 +171,19 @@ template <class Fold> class Automaton {
         if (!dense_.assign(rows * classes_count_, 0))
             return false;
         rows_ = static_cast<std::uint32_t>(rows);
+        // A row is its link's row (the root's: the root), but where the
+        // node has a child: the link is shallower, so its row is made
+        // already; a byte on no edge of the node goes where it goes from
+        // the link.
         for (std::uint32_t r = 0; r < rows; ++r) {
             const std::uint32_t node = order[r];
             std::uint32_t *cells = dense_.data() + std::size_t{r} * classes_count_; // codes
-            for (std::uint32_t k = 1; k < classes_count_; ++k) {
-                const std::uint32_t child = trie_.child(node, representative[k]);
-                // The link is shallower, so its row is made already.
-                const std::size_t link_row = code_[fail_[node]] & kPlace;
-                cells[k] = child != kNone ? code_[child] : (node == 0 ? 0 : dense_[link_row * classes_count_ + k]);
+            if (node != 0)
+                std::memcpy(cells, dense_.data() + std::size_t{code_[fail_[node]] & kPlace} * classes_count_,
+                            classes_count_ * sizeof *cells);
+            for (std::uint32_t e = kids.first[node]; e < kids.first[node + 1]; ++e) {
+                const std::uint32_t child = kids.at[e];
+                cells[class_of_folded[label[child]]] = code_[child];
             }
         }
         if (n >= 0x8000)

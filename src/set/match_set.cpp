@@ -239,7 +239,13 @@ template <bool kLowest> STRMATCH_NOINLINE int best_looked_up(const Built &b, con
     return v.finish();
 }
 
+// A set of one pattern answers by the pattern's own match, with nothing
+// before it: its quick check would only repeat the match's own first tests.
 template <bool kLowest> int best(const Built &b, const char *subject, std::size_t len) {
+    if (b.compiled.size() == 1) {
+        STRMATCH_COUNT_WORK_DONE(Work::candidate_match);
+        return strmatch_exec(&b.compiled[0], subject, len) == 1 ? 0 : -1;
+    }
     return b.looped ? looped_best<kLowest>(b, subject, len) : best_looked_up<kLowest>(b, subject, len);
 }
 
@@ -271,12 +277,18 @@ STRMATCH_API int strmatch_set_build(strmatch_set *set) noexcept {
         return -1;
     if (set->built != nullptr)
         return 0;
+    // The texts settle before the build: the compiled patterns and the keys
+    // point into them.
+    set->text.shrink_to_fit();
     Built *b = create<Built>();
     if (b == nullptr || !fill(*b, *set)) {
         destroy(b);
         return -1;
     }
     set->built = b;
+    // No pattern is added once the set is built: the room kept for more goes.
+    set->stored.shrink_to_fit();
+    b->general.shrink_to_fit();
     return 0;
 }
 

@@ -13,7 +13,7 @@
 #ifndef STRMATCH_SET_REPEATS_H
 #define STRMATCH_SET_REPEATS_H
 
-#include "core/buffer.h"
+#include "set/hash.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -23,25 +23,44 @@ namespace strmatch_detail {
 
 class Repeats {
   public:
-    // From the patterns' texts and flags, by index: text(id) returns a
-    // pointer and a length, flags(id) the flags. False when out of memory.
+    // From the patterns' texts and flags, by index: text(id, &len) returns
+    // a pointer and a length, flags(id) the flags. The patterns are sorted
+    // by a hash of both, so that only patterns of one hash are compared
+    // (most often the members of one group). False when out of memory.
     template <class Text, class Flags> bool build(std::uint32_t n, Text text, Flags flags) {
-        Buffer<std::uint32_t> order;
-        if (!order.reserve(n) || !bits_.assign((std::size_t{n} + 31) / 32, 0))
+        Buffer<Hashed> order;
+        Buffer<unsigned char> grouped; // of each place in order, once its group is made
+        Buffer<std::uint32_t> group;
+        if (!order.reserve(n) || !grouped.assign(n, 0) || !bits_.assign((std::size_t{n} + 31) / 32, 0))
             return false;
-        for (std::uint32_t id = 0; id < n; ++id)
-            order.push(id);
-        const auto before = [&](std::uint32_t a, std::uint32_t b) {
-            const int order_of = compare(a, b, text, flags);
-            return order_of != 0 ? order_of < 0 : a < b;
-        };
-        std::sort(order.begin(), order.end(), before);
+        for (std::uint32_t id = 0; id < n; ++id) {
+            std::size_t len = 0;
+            const byte *p = text(id, &len);
+            order.push(Hashed{mix_bits(hash_bytes<ExactFold>(p, len) ^ (std::uint64_t{flags(id)} << 40)), id});
+        }
+        std::sort(order.begin(), order.end(),
+                  [](const Hashed &a, const Hashed &b) { return a.hash != b.hash ? a.hash < b.hash : a.id < b.id; });
         for (std::uint32_t i = 0; i < n;) {
             std::uint32_t end = i + 1;
-            while (end < n && compare(order[i], order[end], text, flags) == 0)
+            while (end < n && order[end].hash == order[i].hash)
                 ++end;
-            if (end - i > 1 && !add_group(order.data() + i, end - i))
-                return false;
+            // Within one hash, each group from its lowest member up.
+            for (std::uint32_t a = i; end - i > 1 && a < end; ++a) {
+                if (grouped[a] != 0)
+                    continue;
+                group.truncate(0);
+                if (!group.push(order[a].id))
+                    return false;
+                for (std::uint32_t b = a + 1; b < end; ++b) {
+                    if (grouped[b] == 0 && same(order[a].id, order[b].id, text, flags)) {
+                        grouped[b] = 1;
+                        if (!group.push(order[b].id))
+                            return false;
+                    }
+                }
+                if (group.size() > 1 && !add_group(group.data(), group.size()))
+                    return false;
+            }
             i = end;
         }
         std::sort(groups_.begin(), groups_.end(), [](const Group &a, const Group &b) { return a.leader < b.leader; });
@@ -68,18 +87,17 @@ class Repeats {
         std::uint32_t begin, end; // its repeats in members_
     };
 
-    template <class Text, class Flags> static int compare(std::uint32_t a, std::uint32_t b, Text &text, Flags &flags) {
-        const unsigned fa = flags(a);
-        const unsigned fb = flags(b);
-        if (fa != fb)
-            return fa < fb ? -1 : 1;
+    struct Hashed {
+        std::uint64_t hash;
+        std::uint32_t id;
+    };
+
+    template <class Text, class Flags> static bool same(std::uint32_t a, std::uint32_t b, Text &text, Flags &flags) {
         std::size_t na = 0;
         std::size_t nb = 0;
-        const unsigned char *pa = text(a, &na);
-        const unsigned char *pb = text(b, &nb);
-        if (na != nb)
-            return na < nb ? -1 : 1;
-        return na == 0 ? 0 : std::memcmp(pa, pb, na);
+        const byte *pa = text(a, &na);
+        const byte *pb = text(b, &nb);
+        return flags(a) == flags(b) && na == nb && (na == 0 || std::memcmp(pa, pb, na) == 0);
     }
 
     // ids[0, count), ascending, the first the leader.

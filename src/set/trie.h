@@ -13,8 +13,8 @@ namespace strmatch_detail {
 
 template <class Fold> class Trie {
   public:
-    // Registers `pattern` under the key k[0, n), read forwards or backwards.
-    // False when out of memory.
+    // Registers `pattern` under the key k[0, n), read forwards or backwards;
+    // patterns are registered in ascending order. False when out of memory.
     bool add(const byte *k, std::size_t n, bool backwards, std::uint32_t pattern) {
         if (nodes_ == 0)
             nodes_ = 1; // the root
@@ -35,19 +35,21 @@ template <class Fold> class Trie {
         return entries_.push(Entry{node, pattern});
     }
 
-    // Groups the registered patterns by node, ascending within each node.
+    // Groups the registered patterns by node, ascending within each node:
+    // each placed after those of its node registered before it, and the set
+    // registers its patterns in ascending order (as add says).
     bool build() {
-        std::sort(entries_.begin(), entries_.end(), [](const Entry &a, const Entry &b) {
-            return a.node != b.node ? a.node < b.node : a.pattern < b.pattern;
-        });
-        if (!first_.assign(std::size_t{nodes_} + 1, 0) || !ids_.reserve(entries_.size()))
+        Buffer<std::uint32_t> next;
+        if (!first_.assign(std::size_t{nodes_} + 1, 0) || !ids_.assign(entries_.size(), 0))
             return false;
-        for (const Entry &e : entries_) {
-            ids_.push(e.pattern);
+        for (const Entry &e : entries_)
             ++first_[e.node + 1];
-        }
         for (std::uint32_t i = 0; i < nodes_; ++i)
             first_[i + 1] += first_[i];
+        if (!next.append(first_.data(), nodes_))
+            return false;
+        for (const Entry &e : entries_)
+            ids_[next[e.node]++] = e.pattern;
         edges_.update([&](std::uint32_t child) { return child | (first_[child] != first_[child + 1] ? kEnds : 0); });
         if (entries_.empty())
             return true;
