@@ -598,6 +598,18 @@ TEST(SetLookups, BracedPatternsAreFiledByTheirAlternatives) {
     }
 }
 
+// A literal alternative beside a word one meets it wherever the literal
+// holds the word: with words enough for the multi-string search (more than
+// 16) both would hand the pattern out, and it must be reported once.
+TEST(SetLookups, ABracedLiteralAndWordAreFiledOnce) {
+    std::vector<Pattern> patterns;
+    for (int k = 0; k < 20; ++k)
+        patterns.push_back({"*w" + std::to_string(k) + "q*", 0});
+    patterns.push_back({"{xab,*ab*}", STRMATCH_BRACES});
+    patterns.push_back({"{xab,*ab*}", STRMATCH_BRACES | kIcase});
+    expect_same_answers(patterns, {"xab", "XAB", "ab", "yaby", "xa", "w3qxab", ""});
+}
+
 // A built set is only read while matching: threads that share one get the
 // answers that one thread gets.
 TEST(SetThreads, ManyThreadsMatchAgainstOneSet) {
