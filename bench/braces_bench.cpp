@@ -5,6 +5,9 @@
 //   braces_blowup/<shape>/<n>       one call on a subject of n bytes
 //   braces_compile/<shape>/<m>      one strmatch_compile of a pattern of m
 //                                   bytes
+//   braces_set/<mix>/<n>/<form>     strmatch_set_first on a set of n braced
+//                                   patterns ("braced") or of their
+//                                   expansions ("expanded"), per name
 // The forms: "braces" is the braced pattern compiled with STRMATCH_BRACES;
 // "braces_globstar" the same with GLOBSTAR (so PATHNAME), the rules under
 // which picomatch and minimatch read it (bench/braces_peers);
@@ -223,6 +226,82 @@ void register_compile() {
     }
 }
 
+// Sets of n braced patterns, each numbered so that none repeats another,
+// against the same sets with every pattern written as its expansions: a
+// braced pattern filed under each alternative's key costs what those cost.
+struct Numbered {
+    const char *braced; // with '#' for the number
+    std::vector<const char *> expansions;
+    unsigned flags;
+};
+
+std::string numbered(const char *text, std::size_t k) {
+    std::string out;
+    for (const char *c = text; *c != '\0'; ++c)
+        out += *c == '#' ? std::to_string(k) : std::string(1, *c);
+    return out;
+}
+
+class PatternSet : public Form {
+  public:
+    explicit PatternSet(const std::vector<std::pair<std::string, unsigned>> &patterns) : set_(strmatch_set_new()) {
+        for (const auto &p : patterns)
+            strmatch_set_add(set_, p.first.data(), p.first.size(), p.second);
+        strmatch_set_build(set_);
+    }
+    ~PatternSet() override { strmatch_set_free(set_); }
+    int match(const std::string &s) const override { return strmatch_set_first(set_, s.data(), s.size()) >= 0; }
+
+  private:
+    strmatch_set *set_;
+};
+
+void register_sets() {
+    const unsigned gs = STRMATCH_BRACES | STRMATCH_GLOBSTAR | STRMATCH_PATHNAME;
+    const std::vector<std::pair<const char *, std::vector<Numbered>>> mixes = {
+        {"js_or_ts", {{"*.{js#,ts#}", {"*.js#", "*.ts#"}, STRMATCH_BRACES}}},
+        {"mix",
+         {{"*.{c#,h#}", {"*.c#", "*.h#"}, STRMATCH_BRACES},
+          {"src/**/*.{ts#,tsx#}", {"src/**/*.ts#", "src/**/*.tsx#"}, gs},
+          {"{README#,LICENSE#}*", {"README#*", "LICENSE#*"}, STRMATCH_BRACES},
+          {"*.{jpg#,png#,gif#}", {"*.jpg#", "*.png#", "*.gif#"}, STRMATCH_BRACES}}},
+    };
+    for (const auto &mix : mixes) {
+        for (std::size_t n = 1000; n <= 10000; n *= 10) {
+            std::vector<std::pair<std::string, unsigned>> braced, expanded;
+            std::vector<std::string> names = list();
+            for (std::size_t k = 0; k < n; ++k) {
+                const Numbered &shape = mix.second[k % mix.second.size()];
+                braced.emplace_back(numbered(shape.braced, k), shape.flags);
+                for (const char *e : shape.expansions)
+                    expanded.emplace_back(numbered(e, k), shape.flags & ~STRMATCH_BRACES);
+                if (k % (n / 10) == 0) // ten names that match, every other one by the second alternative
+                    names.push_back(numbered(shape.expansions[(k / (n / 10)) % 2], k));
+            }
+            for (std::string &name : names) // a pattern's own text matches it: a wildcard stands for itself
+                for (char &c : name)
+                    c = c == '*' ? 'x' : c;
+            const auto one = std::make_shared<PatternSet>(braced);
+            const auto other = std::make_shared<PatternSet>(expanded);
+            for (const std::string &name : names)
+                if (one->match(name) != other->match(name)) {
+                    std::fprintf(stderr, "braces_set/%s differs on %s\n", mix.first, name.c_str());
+                    std::abort();
+                }
+            const std::string at = std::string("braces_set/") + mix.first + "/" + std::to_string(n) + "/";
+            for (const auto &form : {std::make_pair("braced", one), std::make_pair("expanded", other)}) {
+                const std::shared_ptr<Form> f = form.second;
+                benchmark::RegisterBenchmark((at + form.first).c_str(), [f, names](benchmark::State &state) {
+                    for (auto _ : state)
+                        for (const std::string &name : names)
+                            benchmark::DoNotOptimize(f->match(name));
+                    state.counters["calls"] = static_cast<double>(names.size());
+                });
+            }
+        }
+    }
+}
+
 } // namespace
 
 int main(int argc, char **argv) {
@@ -248,6 +327,7 @@ int main(int argc, char **argv) {
     register_floor();
     register_blowup();
     register_compile();
+    register_sets();
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();

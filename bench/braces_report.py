@@ -1,8 +1,9 @@
 #!/usr/bin/env python3
 """Renders the braces benchmark (bench/braces_run.sh) as Markdown tables:
 the everyday names per form and per peer with the ratios the targets name,
-the blow-up shapes' growth from 4 KiB to 64 KiB against the floor's, and
-compile time against the pattern's length. Times are CPU time, medians of
+the blow-up shapes' growth from 4 KiB to 64 KiB against the floor's,
+compile time against the pattern's length, and sets of braced patterns
+against the same sets of their expansions. Times are CPU time, medians of
 the repetitions: on a machine shared with other work the wall-clock time
 of a run also holds the time it waited for the core.
 
@@ -80,6 +81,17 @@ def main():
     for name in sorted((k for k in m if k.startswith("braces_compile/")), key=lambda k: int(k.split("/")[-1])):
         size = int(name.split("/")[-1])
         print(f"| {size} bytes | {ns(m[name])} | {m[name] / size:.2f} ns |")
+    if not any(k.startswith("braces_set/") for k in m):
+        return
+    print()
+    print("| set of n braced patterns, strmatch_set_first | n | braced | expansions apart | braced / apart |")
+    print("|---|---|---|---|---|")
+    mixes = [("js_or_ts", "`*.{js#,ts#}`"),
+             ("mix", "`*.{c#,h#}`, `src/**/*.{ts#,tsx#}`, `{README#,LICENSE#}*`, `*.{jpg#,png#,gif#}`")]
+    for mix, label in mixes:
+        for n in (1000, 10000):
+            b, e = m[f"braces_set/{mix}/{n}/braced"], m[f"braces_set/{mix}/{n}/expanded"]
+            print(f"| {label} | {n:,} | {ns(b)} | {ns(e)} | {b / e:.2f} |")
 
 
 main()

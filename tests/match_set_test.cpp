@@ -536,6 +536,116 @@ TEST(SetLookups, DialectPatternsAreFiledByWhatTheyRequire) {
     }
 }
 
+// A braced pattern is filed under each alternative's key where no subject
+// meets two of them, else under what they all require (set/filings.h):
+// each case is a filing that is easy to get wrong, with subjects it matches
+// (asked of the loop first) and subjects that come close, in a set beside
+// the same pattern folded, without PATHNAME, and patterns sharing its keys,
+// so that the lookups answer and a pattern handed out twice would be
+// reported twice. The pattern after it starts with a '}', which a reader
+// running past the pattern's end would take for its own.
+TEST(SetLookups, BracedPatternsAreFiledByTheirAlternatives) {
+    constexpr unsigned kClasses = STRMATCH_CLASSES, kEscape = STRMATCH_ESCAPE, kPath = STRMATCH_PATHNAME,
+                       kPeriod = STRMATCH_PERIOD, kLeading = STRMATCH_LEADING_DIR, kGlob = STRMATCH_GLOBSTAR,
+                       kBraces = STRMATCH_BRACES;
+    struct Case {
+        std::string pattern;
+        unsigned flags;
+        std::vector<std::string> matching;
+        std::vector<std::string> close;
+    };
+    std::string seventeen = "*.{e0";
+    for (int k = 1; k < 17; ++k)
+        seventeen += ",e" + std::to_string(k);
+    seventeen += "}";
+    const std::string long_alternative(300, 'q');
+    const Case cases[] = {
+        // alternatives whose keys are apart: extensions, literals, heads, tails
+        {"*.{js,ts}", kBraces, {"a.js", "b.ts"}, {"a.jsx", "a.t", "a.{js,ts}"}},
+        {"{README,LICENSE}*", kBraces, {"README", "LICENSE.md"}, {"READ", "COPYING"}},
+        {"*{_test,_bench}.py", kBraces, {"a_test.py", "b_bench.py"}, {"a_tests.py", "a.py"}},
+        {"{,a}{,a}a", kBraces, {"a", "aa", "aaa"}, {"", "aaaa", "b"}},
+        {"x{a,b{c,d}}y", kBraces, {"xay", "xbcy", "xbdy"}, {"xby", "xcy", "xabcy"}},
+        // an empty alternative, whose key meets the other's
+        {"a{b,}", kBraces, {"a", "ab"}, {"abb", "b", ""}},
+        {"a{b,}*", kBraces, {"a", "ab", "abc", "ax"}, {"b", ""}},
+        {"{a,ab}*", kBraces, {"a", "ab", "abc"}, {"b", "ba"}},
+        {"*{c,bc}", kBraces, {"c", "bc", "abc"}, {"cb", "b"}},
+        // keys that are the same under ICASE are filed once
+        {"*.{js,JS}", kBraces | STRMATCH_ICASE, {"a.js", "b.JS", "c.Js"}, {"a.j"}},
+        {"{ab,AB,aB}", kBraces | STRMATCH_ICASE, {"ab", "Ab"}, {"a", "abb"}},
+        {"{lib,LIB}*", kBraces, {"lib.a", "LIB.a"}, {"Lib.a"}},
+        // a literal beside an extension, a head, a tail, a length
+        {"{a.js,*.js}", kBraces, {"a.js", "b.js"}, {"a.ts"}},
+        {"{Makefile,*.mk}", kBraces, {"Makefile", "x.mk"}, {"Makefile.in"}},
+        {"{ab,a*}", kBraces, {"ab", "a", "abc"}, {"b"}},
+        {"{ab,*b}", kBraces, {"ab", "b", "cb"}, {"ba"}},
+        {"{ab,??}", kBraces, {"ab", "xy"}, {"a", "abc"}},
+        {"{???,?}", kBraces, {"abc", "a"}, {"ab", ""}},
+        // nested, and braces holding '/' or '**'
+        {"{src,lib}/**/*.{ts,tsx}", kBraces | kPath | kGlob, {"src/a.ts", "lib/x/y.tsx"}, {"test/a.ts", "src/a.js"}},
+        {"{a/b,c}/d", kBraces | kPath, {"a/b/d", "c/d"}, {"a/d", "b/d", "a/b/c/d"}},
+        {"{**/a,b/**}", kBraces | kPath | kGlob, {"a", "x/y/a", "b/x"}, {"x/b", "ab"}},
+        {"x/{**/,}y", kBraces | kPath | kGlob, {"x/y", "x/a/y"}, {"xy", "y"}},
+        {"{*/,}*.c", kBraces | kPath, {"a.c", "d/a.c"}, {"d/e/a.c", "a.h"}},
+        // escapes and brackets: which bytes are braces
+        {"\\{a,b}", kBraces | kEscape, {"{a,b}"}, {"a", "b", "\\a"}},
+        {"\\{a,b}", kBraces, {"\\a", "\\b"}, {"{a,b}", "a"}},
+        {"{a\\,b,c}", kBraces | kEscape, {"a,b", "c"}, {"a", "b"}},
+        {"{a,b\\}", kBraces | kEscape, {"{a,b}"}, {"a", "b"}},
+        {"{a,b}\\", kBraces | kEscape, {}, {"a", "a\\", "{a,b}\\"}},
+        {"[{]a,b}", kBraces | kClasses, {"{a,b}"}, {"a", "b"}},
+        {"{[ab],c}x", kBraces | kClasses, {"ax", "bx", "cx"}, {"x", "dx"}},
+        {"{[,a}", kBraces | kClasses, {"[", "a"}, {"[,a}"}}, // a '[' that does not close
+        {"{[[:digit:]],x}.log", kBraces | kClasses, {"1.log", "x.log"}, {"a.log"}},
+        // ordinary bytes
+        {"{a}", kBraces, {"{a}"}, {"a"}},
+        {"{a,b", kBraces, {"{a,b"}, {"a", "b"}},
+        {"{a{b,c}}", kBraces, {"{ab}", "{ac}"}, {"ab", "{a{b,c}}"}},
+        // the other flags
+        {"{.a,*}", kBraces | kPeriod, {".a", "b"}, {".b"}},
+        {"{a,b}.c", kBraces | kLeading | kPath, {"a.c", "b.c/x"}, {"c.c", "a.cc"}},
+        // over the bounds: filed as before, by what comes before the first '{'
+        {seventeen, kBraces, {"a.e0", "a.e16"}, {"a.e17", "a.e"}},
+        {"{" + long_alternative + ",a}*.c", kBraces, {"a.c", long_alternative + ".c"}, {"b.c"}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.pattern);
+        const std::vector<Pattern> patterns{{"*", kPath | kPeriod}, // a general pattern that rarely matches these
+                                            {c.pattern, c.flags},
+                                            {"}*.js", 0}, // kept right after the pattern's bytes in the set
+                                            {"README*", 0},
+                                            {c.pattern, c.flags ^ STRMATCH_ICASE},
+                                            {"*b", 0},
+                                            {c.pattern, c.flags & ~kPath},
+                                            {c.pattern, c.flags}};
+        const Loop loop(patterns);
+        for (const std::string &s : c.matching) {
+            const std::vector<int> m = loop.matches(s);
+            EXPECT_TRUE(std::find(m.begin(), m.end(), 1) != m.end()) << s << " should match";
+        }
+        for (const std::string &s : c.close) {
+            const std::vector<int> m = loop.matches(s);
+            EXPECT_TRUE(std::find(m.begin(), m.end(), 1) == m.end()) << s << " should not match";
+        }
+        std::vector<std::string> subjects = c.matching;
+        subjects.insert(subjects.end(), c.close.begin(), c.close.end());
+        expect_same_answers(patterns, subjects);
+    }
+}
+
+// A literal alternative beside a word one meets it wherever the literal
+// holds the word: with words enough for the multi-string search (more than
+// 16) both would hand the pattern out, and it must be reported once.
+TEST(SetLookups, ABracedLiteralAndWordAreFiledOnce) {
+    std::vector<Pattern> patterns;
+    for (int k = 0; k < 20; ++k)
+        patterns.push_back({"*w" + std::to_string(k) + "q*", 0});
+    patterns.push_back({"{xab,*ab*}", STRMATCH_BRACES});
+    patterns.push_back({"{xab,*ab*}", STRMATCH_BRACES | kIcase});
+    expect_same_answers(patterns, {"xab", "XAB", "ab", "yaby", "xa", "w3qxab", ""});
+}
+
 // A built set is only read while matching: threads that share one get the
 // answers that one thread gets.
 TEST(SetThreads, ManyThreadsMatchAgainstOneSet) {
@@ -665,6 +775,80 @@ TEST(SetRandom, DialectPatternsUnderEveryFlagCombination) {
                 subjects.push_back(random_string(rng, "abA/.*[]\\{,}", 9));
             for (int i = 0; i < 10; ++i) // subjects more of them match: a pattern with its wildcards filled
                 subjects.push_back(random_string(rng, "ab", 2) + patterns[rng() % patterns.size()].text);
+            expect_same_answers(patterns, subjects);
+        }
+    }
+}
+
+// Braced patterns with a subject each alternative chosen would match: a
+// brace of up to four alternatives (some empty, some nested) over the
+// dialect's elements, with the subject written as it goes, a wildcard
+// filled with a byte or none.
+struct Braced {
+    std::string pattern;
+    std::string subject;
+};
+
+void add_braced(std::mt19937 &rng, int depth, Braced &out) {
+    static const char *const kElements[] = {"a",    "b",   "A",   ".",   "/",   "*",   "?", "**/", "/**", "[ab]",
+                                            "[aA]", "\\a", "\\{", "\\,", "[{]", "[,]", ",", "}",   "{",   "c.d"};
+    static const char *const kFilled[] = {"a", "b", "A", ".", "/", "b", "a", "a/", "/a", "a",
+                                          "A", "a", "{", ",", "{", ",", ",", "}",  "{",  "c.d"};
+    for (unsigned k = rng() % 4; k > 0; --k) {
+        if (depth < 3 && rng() % 3 == 0) {
+            const unsigned alternatives = 2 + rng() % 3;
+            const unsigned chosen = rng() % alternatives;
+            out.pattern += '{';
+            for (unsigned a = 0; a < alternatives; ++a) {
+                if (a != 0)
+                    out.pattern += ',';
+                Braced alternative;
+                add_braced(rng, depth + 1, alternative);
+                out.pattern += alternative.pattern;
+                if (a == chosen)
+                    out.subject += alternative.subject;
+            }
+            out.pattern += '}';
+            continue;
+        }
+        const std::size_t e = rng() % (sizeof kElements / sizeof kElements[0]);
+        out.pattern += kElements[e];
+        out.subject += rng() % 4 == 0 && (kElements[e][0] == '*' || kElements[e][1] == '*') ? "" : kFilled[e];
+    }
+}
+
+// Sets of braced patterns beside plain ones under every combination of the
+// flags, against subjects their alternatives match, those with a byte
+// changed, and random ones.
+TEST(SetRandom, BracedPatternsUnderEveryFlagCombination) {
+    std::mt19937 rng(26);
+    const std::vector<unsigned> accepted = accepted_flags();
+    unsigned all = 0;
+    for (unsigned f : accepted)
+        all |= f;
+    for (unsigned flags = STRMATCH_BRACES; flags <= all; ++flags) {
+        if ((flags & ~all) != 0 || (flags & STRMATCH_BRACES) == 0)
+            continue;
+        for (int round = 0; round < scaled(3); ++round) {
+            std::vector<Pattern> patterns;
+            std::vector<std::string> subjects{""};
+            for (int i = 0; i < 24; ++i) {
+                if (i % 6 == 5) {
+                    patterns.push_back({random_pattern(rng), rng() % 2 == 0 ? kIcase : 0});
+                    continue;
+                }
+                Braced b;
+                add_braced(rng, 0, b);
+                patterns.push_back({b.pattern, rng() % 4 == 0 ? flags ^ kIcase : flags});
+                subjects.push_back(b.subject);
+                if (!b.subject.empty()) {
+                    std::string changed = b.subject;
+                    changed[rng() % changed.size()] = "aB./"[rng() % 4];
+                    subjects.push_back(changed);
+                }
+            }
+            for (int i = 0; i < 8; ++i)
+                subjects.push_back(random_string(rng, "abA/.{,}", 7));
             expect_same_answers(patterns, subjects);
         }
     }

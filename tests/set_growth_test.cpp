@@ -195,4 +195,53 @@ TEST(SetGrowth, SharedKeysHandOutFewCandidates) {
     }
 }
 
+// A braced pattern costs what its alternatives cost as patterns apart: a
+// thousand of each shape, filed under each alternative's key, hand out for
+// a subject only the patterns whose keys it has (three heads of "LICENSE417"
+// are "LICENSE4", "LICENSE41" and itself).
+TEST(SetGrowth, BracedPatternsHandOutWhatTheirAlternativesWould) {
+    struct Case {
+        const char *name;
+        std::vector<std::string> patterns;
+        unsigned flags;
+        std::string subject;
+        unsigned long long most;
+    };
+    const unsigned braces = STRMATCH_BRACES;
+    const unsigned path = braces | STRMATCH_PATHNAME | STRMATCH_GLOBSTAR;
+    std::vector<std::string> same_folded, sixteen;
+    for (int k = 0; k < 1000; ++k) {
+        std::string p = "*.{e0_" + std::to_string(k);
+        for (int e = 1; e < 16; ++e)
+            p += ",e" + std::to_string(e) + "_" + std::to_string(k);
+        sixteen.push_back(p + "}");
+    }
+    for (int k = 0; k < 1000; ++k)
+        same_folded.push_back("*.{js" + std::to_string(k) + ",JS" + std::to_string(k) + "}");
+    const Case cases[] = {
+        {"extensions", numbered("*.{js", 1000, ",ts}"), braces, "app.js417", 1},
+        {"extensions under ICASE", numbered("*.{JS", 1000, ",TS}"), braces | STRMATCH_ICASE, "APP.Js417", 1},
+        {"heads", numbered("{README,LICENSE}", 1000, "*"), braces, "LICENSE417.md", 3},
+        {"tails under a globstar", numbered("src/**/*.{ts,tsx}", 1000, ""), path, "src/app/view.tsx417", 1},
+        {"literals", numbered("{a,b}", 1000, "{c,d}"), braces, "b417d", 1},
+        {"keys the same under ICASE, filed once", same_folded, braces | STRMATCH_ICASE, "x.Js417", 1},
+        {"sixteen alternatives, the most filed apart", sixteen, braces, "x.e15_417", 1},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        strmatch_set *set = strmatch_set_new();
+        for (const std::string &p : c.patterns)
+            ASSERT_GE(strmatch_set_add(set, p.data(), p.size(), c.flags), 0);
+        ASSERT_EQ(strmatch_set_build(set), 0);
+        for (const Query &q : kQueries) {
+            SCOPED_TRACE(q.answer);
+            strmatch_detail::reset_work_counts();
+            q.run(set, c.subject);
+            EXPECT_GE(work_count(Work::candidate_match), 1u); // the pattern that matches
+            EXPECT_LE(work_count(Work::candidate_match), c.most);
+        }
+        strmatch_set_free(set);
+    }
+}
+
 } // namespace

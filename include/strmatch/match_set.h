@@ -19,8 +19,12 @@
  * they match must hold, read from their elements (an escaped byte and a
  * bracket of one byte are literals, "**" under GLOBSTAR and the '/' next to
  * it a star, and a LEADING_DIR pattern's tail is not anchored); where that
- * reading is unsure (a class, braces), the rest of the pattern counts as
- * a star. Of the keys a pattern holds (head, tail, word) the one that the
+ * reading is unsure (a class), the rest of the pattern counts as a star.
+ * A braced pattern (STRMATCH_BRACES) of at most 16 alternatives is filed
+ * under the key of each alternative where no subject can have two of those
+ * keys, so that "*.{js,ts}" costs what "*.js" and "*.ts" cost; else by what
+ * all its alternatives require (a longer one, by its part before the first
+ * '{'). Of the keys a pattern holds (head, tail, word) the one that the
  * fewest other patterns share is taken, so that rules under one long folder
  * are told apart by their names; a set of a few words (16 or fewer) matches
  * them each rather than making a pass of the multi-string search. first

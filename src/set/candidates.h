@@ -8,6 +8,9 @@
 // Every answer comes from strmatch_exec on the candidates, so it is the
 // loop's answer as long as no lookup leaves out a pattern that matches; each
 // lookup's comment says why it does not.
+// A braced pattern may be filed under several keys, one for each of its
+// alternatives; they are apart (set/filings.h), so no subject has it
+// handed out twice, and `matches` counts it once.
 #ifndef STRMATCH_SET_CANDIDATES_H
 #define STRMATCH_SET_CANDIDATES_H
 

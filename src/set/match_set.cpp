@@ -5,11 +5,14 @@
 #include <strmatch/match_set.h>
 
 #include "core/api.h"
+#include "set/alternatives.h"
 #include "set/answers.h"
 #include "set/candidates.h"
+#include "set/filings.h"
 #include "set/relax.h"
 
 #include <climits>
+#include <cstring>
 #include <new>
 
 namespace strmatch_detail {
@@ -56,25 +59,60 @@ struct ByLength {
 bool is_dialect(unsigned flags) { return (flags & ~STRMATCH_ICASE) != 0; }
 
 // The room the plain forms of the dialect patterns take (set/relax.h: at
-// most one byte more than the pattern), made at once so that the keys
-// filed from them stay in place.
-bool reserve_plain_forms(Built &b, const strmatch_set &set, Buffer<byte> &scratch) {
+// most one byte more than the pattern; a braced one's alternatives
+// (set/alternatives.h) as many more, and their common form two), made at
+// once so that the keys filed from them stay in place.
+bool reserve_plain_forms(Built &b, const strmatch_set &set, Alternatives &alternatives, Buffer<byte> &scratch) {
     std::size_t room = 0;
     std::size_t longest = 0;
     for (const Stored &s : set.stored) {
-        if (is_dialect(s.flags)) {
-            room += s.len + 1;
-            longest = s.len > longest ? s.len : longest;
-        }
+        if (!is_dialect(s.flags))
+            continue;
+        if (!alternatives.read(stored_bytes(set, s), s.len, s.flags))
+            return false;
+        room += (alternatives.count() + 1) * (s.len + 2);
+        longest = s.len > longest ? s.len : longest;
     }
-    return b.plain_forms.reserve(room) && scratch.reserve(longest + 1);
+    return b.plain_forms.reserve(room) && scratch.reserve(longest + 2);
 }
 
-// What a pattern is filed by: its own bytes, or its plain form.
-struct FiledText {
-    const byte *p;
-    std::size_t len;
-};
+// The plain forms of the dialect pattern p that `read` has read, appended to
+// the set's (within the room reserved) and to `alternatives`: its
+// alternatives' where it has more than one, apart from repeats, and then
+// the common form they all require, for its quick check and for its one key
+// when their keys are not apart; else its one plain form. *own gets the
+// pattern's own. False when out of memory.
+bool plain_forms_of(Built &b, const byte *p, const Stored &s, Alternatives &read, Buffer<byte> &forms,
+                    Buffer<std::size_t> &ends, Buffer<byte> &scratch, Buffer<FiledText> &alternatives, FiledText *own) {
+    forms.truncate(0);
+    ends.truncate(0);
+    if (read.count() != 0 && !read.relax_each(forms, ends))
+        return false;
+    std::size_t count = 0;
+    for (std::size_t k = 0; k < ends.size(); ++k) {
+        const std::size_t at = k == 0 ? 0 : ends[k - 1];
+        const FiledText t{b.plain_forms.end(), ends[k] - at};
+        bool repeat = false;
+        for (std::size_t j = alternatives.size() - count; j < alternatives.size() && !repeat; ++j)
+            repeat = alternatives[j].len == t.len &&
+                     (t.len == 0 || std::memcmp(alternatives[j].p, forms.data() + at, t.len) == 0);
+        if (repeat)
+            continue;
+        b.plain_forms.append(forms.data() + at, t.len);
+        if (!alternatives.push(t))
+            return false;
+        ++count;
+    }
+    if (count == 1) {
+        *own = alternatives[alternatives.size() - 1];
+        return true;
+    }
+    own->p = b.plain_forms.end();
+    own->len = count > 1 ? common_form(forms.data(), 0, ends.data(), ends.size(), scratch.data())
+                         : relax(p, s.len, s.flags, scratch.data());
+    b.plain_forms.append(scratch.data(), own->len);
+    return count > 1 || alternatives.push(*own);
+}
 
 // A strategy with its key, as one number: patterns filed alike share it.
 std::uint64_t share_key(const Plan &plan, const FiledText &t, unsigned flags) {
@@ -149,33 +187,87 @@ bool looped(const Built &b) {
     return (!b.exact_used && !b.folded_used && b.lengths.empty()) || b.compiled.size() <= kLoopedAtMost;
 }
 
+// The plan of one plain form: the least shared of its choices, and not a
+// word when the set has few.
+Plan plan_of(const FiledText &t, unsigned flags, const Buffer<std::uint64_t> &shares, bool few_words) {
+    const Choices c = plan_choices(t.p, t.len);
+    const Plan plan = least_shared(c, t, flags, shares);
+    return plan.strategy == Strategy::Word && few_words ? without_word(c) : plan;
+}
+
+// The keys of a pattern with several alternatives, in out (set/filings.h):
+// each alternative's own plan where those keys are apart, else each one's
+// tail, or each one's head, where those are; none (0) where none are.
+unsigned alternative_filings(const FiledText *alternatives, unsigned count, unsigned flags,
+                             const Buffer<std::uint64_t> &shares, bool few_words, Filing *out) {
+    const bool icase = (flags & STRMATCH_ICASE) != 0;
+    for (unsigned k = 0; k < count; ++k)
+        out[k] = Filing{plan_of(alternatives[k], flags, shares, few_words), alternatives[k]};
+    unsigned kept = keep_apart(out, count, icase);
+    for (const Strategy alike : {Strategy::Suffix, Strategy::Prefix}) {
+        if (kept != 0)
+            break;
+        unsigned have = 0;
+        for (unsigned k = 0; k < count; ++k) {
+            const Choices c = plan_choices(alternatives[k].p, alternatives[k].len);
+            for (unsigned j = 0; j < c.count && have == k; ++j)
+                if (c.plans[j].strategy == alike)
+                    out[have++] = Filing{c.plans[j], alternatives[k]};
+        }
+        kept = have == count ? keep_apart(out, count, icase) : 0;
+    }
+    return kept;
+}
+
+bool file(Built &b, Buffer<ByLength> &by_length, const Filing &f, std::uint32_t id, unsigned flags) {
+    switch (f.plan.strategy) {
+    case Strategy::General:
+        return b.general.push(id);
+    case Strategy::Length:
+        return by_length.push(ByLength{f.text.len, id});
+    default:
+        return (flags & STRMATCH_ICASE) == 0 ? b.exact.file(f.text.p, f.plan, id) : b.folded.file(f.text.p, f.plan, id);
+    }
+}
+
 bool fill(Built &b, const strmatch_set &set) {
     const std::size_t n = set.stored.size();
-    Buffer<byte> scratch;
+    Alternatives read;
+    Buffer<byte> scratch, forms;
+    Buffer<std::size_t> ends;
     Buffer<FiledText> texts;
+    Buffer<FiledText> alternatives;      // of each pattern, its own first
+    Buffer<std::size_t> alternatives_at; // where each pattern's begin, and one past the last's
     Buffer<std::uint64_t> shares;
-    if (!b.compiled.assign(n, strmatch_pattern{}) || !reserve_plain_forms(b, set, scratch) || !texts.reserve(n) ||
-        !b.quick.reserve(n))
+    if (!b.compiled.assign(n, strmatch_pattern{}) || !reserve_plain_forms(b, set, read, scratch) || !texts.reserve(n) ||
+        !b.quick.reserve(n) || !alternatives_at.reserve(n + 1))
         return false;
     for (std::uint32_t id = 0; id < n; ++id) {
         const Stored &s = set.stored[id];
         const byte *p = stored_bytes(set, s);
         strmatch_compile(&b.compiled[id], reinterpret_cast<const char *>(p), s.len, s.flags); // accepted by add
         // A dialect pattern is filed by its plain form, which every subject
-        // it matches also matches (set/relax.h).
+        // it matches also matches (set/relax.h), or by those of its
+        // alternatives, one of which every such subject matches
+        // (set/alternatives.h).
+        alternatives_at.push(alternatives.size());
         FiledText t{p, s.len};
         if (is_dialect(s.flags)) {
-            t.len = relax(p, s.len, s.flags, scratch.data());
-            t.p = b.plain_forms.end();
-            b.plain_forms.append(scratch.data(), t.len); // within the room reserved
+            if (!read.read(p, s.len, s.flags) || !plain_forms_of(b, p, s, read, forms, ends, scratch, alternatives, &t))
+                return false;
+        } else if (!alternatives.push(t)) {
+            return false;
         }
         texts.push(t); // within the room reserved
         b.quick.push(QuickCheck::of(t.p, t.len, (s.flags & STRMATCH_ICASE) != 0));
-        const Choices c = plan_choices(t.p, t.len);
-        for (unsigned k = 0; c.count > 1 && k < c.count; ++k)
-            if (!shares.push(share_key(c.plans[k], t, s.flags)))
-                return false;
+        for (std::size_t a = alternatives_at[id]; a < alternatives.size(); ++a) {
+            const Choices c = plan_choices(alternatives[a].p, alternatives[a].len);
+            for (unsigned k = 0; c.count > 1 && k < c.count; ++k)
+                if (!shares.push(share_key(c.plans[k], alternatives[a], s.flags)))
+                    return false;
+        }
     }
+    alternatives_at.push(alternatives.size());
     std::sort(shares.begin(), shares.end());
     const auto text_of = [&](std::uint32_t id, std::size_t *len) {
         *len = set.stored[id].len;
@@ -189,29 +281,34 @@ bool fill(Built &b, const strmatch_set &set) {
     // handful of strmatch_exec, whose "*word*" is one fast substring search.
     std::size_t words[2] = {0, 0}; // exact, folded
     for (std::uint32_t id = 0; id < n; ++id) {
-        const FiledText &t = texts[id];
         const unsigned flags = set.stored[id].flags;
-        if (least_shared(plan_choices(t.p, t.len), t, flags, shares).strategy == Strategy::Word)
-            ++words[(flags & STRMATCH_ICASE) != 0];
+        for (std::size_t a = alternatives_at[id]; a < alternatives_at[id + 1]; ++a) {
+            const FiledText &t = alternatives[a];
+            if (least_shared(plan_choices(t.p, t.len), t, flags, shares).strategy == Strategy::Word)
+                ++words[(flags & STRMATCH_ICASE) != 0];
+        }
     }
+    // A pattern with several alternatives is filed under each one's key
+    // where those are apart (set/filings.h), so that each subject hands it
+    // out at most once; else under the key of the form they all require.
     Buffer<ByLength> by_length;
     for (std::uint32_t id = 0; id < n; ++id) {
         if (!b.repeats.filed(id)) // a repeat between the lowest and the highest of its group
             continue;
         const unsigned flags = set.stored[id].flags;
-        const FiledText &t = texts[id];
-        Plan plan = least_shared(plan_choices(t.p, t.len), t, flags, shares);
-        if (plan.strategy == Strategy::Word && words[(flags & STRMATCH_ICASE) != 0] <= kFewWords)
-            plan = without_word(plan_choices(t.p, t.len));
-        bool filed = true;
-        if (plan.strategy == Strategy::General)
-            filed = b.general.push(id);
-        else if (plan.strategy == Strategy::Length)
-            filed = by_length.push(ByLength{t.len, id});
-        else
-            filed = (flags & STRMATCH_ICASE) == 0 ? b.exact.file(t.p, plan, id) : b.folded.file(t.p, plan, id);
-        if (!filed)
-            return false;
+        const bool few_words = words[(flags & STRMATCH_ICASE) != 0] <= kFewWords;
+        const std::size_t first = alternatives_at[id];
+        const auto count = static_cast<unsigned>(alternatives_at[id + 1] - first);
+        Filing filings[kMostAlternatives];
+        unsigned kept =
+            count > 1 ? alternative_filings(alternatives.data() + first, count, flags, shares, few_words, filings) : 0;
+        if (kept == 0) {
+            filings[0] = Filing{plan_of(texts[id], flags, shares, few_words), texts[id]};
+            kept = 1;
+        }
+        for (unsigned k = 0; k < kept; ++k)
+            if (!file(b, by_length, filings[k], id, flags))
+                return false;
     }
     std::sort(by_length.begin(), by_length.end(),
               [](const ByLength &x, const ByLength &y) { return x.len != y.len ? x.len < y.len : x.id < y.id; });

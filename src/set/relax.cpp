@@ -33,12 +33,8 @@ class Writer {
     std::size_t len_ = 0;
 };
 
-constexpr std::size_t kUnsure = static_cast<std::size_t>(-1);
+} // namespace
 
-// The bracket expression at p[at] == '[': where it ends (past its ']'),
-// with the one byte it stands for in *single (or -1 when it matches more
-// than one byte), or kUnsure when it holds what only the matcher's own
-// reader knows ('[' of a class, '\', '/') or does not close.
 std::size_t read_bracket(const byte *p, std::size_t n, std::size_t at, bool icase, int *single) {
     std::size_t i = at + 1;
     const bool negated = i < n && (p[i] == '!' || p[i] == '^');
@@ -49,9 +45,9 @@ std::size_t read_bracket(const byte *p, std::size_t n, std::size_t at, bool icas
         ++i;
     for (; i < n && p[i] != ']'; ++i)
         if (p[i] == '[' || p[i] == '\\' || p[i] == '/')
-            return kUnsure;
+            return kUnsureBracket;
     if (i == n)
-        return kUnsure;
+        return kUnsureBracket;
     const std::size_t members = i - first;
     *single = -1;
     if (!negated && members == 1)
@@ -61,8 +57,6 @@ std::size_t read_bracket(const byte *p, std::size_t n, std::size_t at, bool icas
         *single = p[first];
     return i + 1;
 }
-
-} // namespace
 
 std::size_t relax(const byte *p, std::size_t n, unsigned flags, byte *out) {
     const bool classes = (flags & STRMATCH_CLASSES) != 0;
@@ -101,7 +95,7 @@ std::size_t relax(const byte *p, std::size_t n, unsigned flags, byte *out) {
         } else if (c == '[' && classes) {
             int single = -1;
             const std::size_t end = read_bracket(p, n, i, icase, &single);
-            if (end == kUnsure) {
+            if (end == kUnsureBracket) {
                 w.star();
                 break;
             }

@@ -16,6 +16,8 @@
 // to be safe, not exact: where it is unsure how the matcher reads the rest
 // (a bracket holding '[', '\' or '/', one that does not close, a '\' at the
 // end, a '{' under BRACES), the rest becomes '*', which matches anything.
+// A set files a braced pattern by the plain forms of its alternatives
+// instead where it can (set/alternatives.h).
 #ifndef STRMATCH_SET_RELAX_H
 #define STRMATCH_SET_RELAX_H
 
@@ -26,6 +28,13 @@ namespace strmatch_detail {
 // Writes the plain form of p[0, n) under `flags` into out, which has room
 // for n + 1 bytes, and returns its length.
 std::size_t relax(const byte *p, std::size_t n, unsigned flags, byte *out);
+
+// Where the bracket expression at p[at] == '[' ends (past its ']'), with the
+// one byte it stands for in *single (or -1 when it matches more than one
+// byte); kUnsureBracket when it holds what only the matcher's own reader
+// knows ('[' of a class, '\', '/') or does not close.
+constexpr std::size_t kUnsureBracket = static_cast<std::size_t>(-1);
+std::size_t read_bracket(const byte *p, std::size_t n, std::size_t at, bool icase, int *single);
 
 } // namespace strmatch_detail
 
