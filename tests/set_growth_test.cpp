@@ -209,7 +209,13 @@ TEST(SetGrowth, BracedPatternsHandOutWhatTheirAlternativesWould) {
     };
     const unsigned braces = STRMATCH_BRACES;
     const unsigned path = braces | STRMATCH_PATHNAME | STRMATCH_GLOBSTAR;
-    std::vector<std::string> same_folded;
+    std::vector<std::string> same_folded, sixteen;
+    for (int k = 0; k < 1000; ++k) {
+        std::string p = "*.{e0_" + std::to_string(k);
+        for (int e = 1; e < 16; ++e)
+            p += ",e" + std::to_string(e) + "_" + std::to_string(k);
+        sixteen.push_back(p + "}");
+    }
     for (int k = 0; k < 1000; ++k)
         same_folded.push_back("*.{js" + std::to_string(k) + ",JS" + std::to_string(k) + "}");
     const Case cases[] = {
@@ -219,6 +225,7 @@ TEST(SetGrowth, BracedPatternsHandOutWhatTheirAlternativesWould) {
         {"tails under a globstar", numbered("src/**/*.{ts,tsx}", 1000, ""), path, "src/app/view.tsx417", 1},
         {"literals", numbered("{a,b}", 1000, "{c,d}"), braces, "b417d", 1},
         {"keys the same under ICASE, filed once", same_folded, braces | STRMATCH_ICASE, "x.Js417", 1},
+        {"sixteen alternatives, the most filed apart", sixteen, braces, "x.e15_417", 1},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
