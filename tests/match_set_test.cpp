@@ -14,6 +14,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cstring>
 #include <functional>
 #include <random>
@@ -415,6 +416,41 @@ TEST(SetLookups, ALargeAutomatonMatchesAsASmallOne) {
             subjects.back() += word.substr(3);
     }
     expect_same_answers(patterns, subjects);
+}
+
+// Keys deep in an automaton too large for every state to have a dense row,
+// each subject the head of one key run into another key that starts
+// inside it: the search must fall back along the failure link from a deep
+// state, not start again, to find the second; and the keys whole. Exact,
+// and folded with the patterns in capitals.
+TEST(SetLookups, KeysThatStartInsideADeepMatchAreFound) {
+    std::mt19937 rng(8);
+    const auto word = [&](std::size_t n) {
+        std::string w(n, 'a');
+        for (char &c : w)
+            c = static_cast<char>('a' + rng() % 26);
+        return w;
+    };
+    const auto capitals = [](std::string s) {
+        for (char &c : s)
+            c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+        return s;
+    };
+    for (const unsigned flags : {0u, kIcase}) {
+        std::vector<Pattern> patterns;
+        std::vector<std::string> subjects;
+        for (int i = 0; i < 2000; ++i) {
+            const std::string first = word(10);
+            const std::string second = first.substr(3, 5) + word(3); // starts inside the first
+            for (const std::string &key : {first, second})
+                patterns.push_back({"*" + (flags == kIcase ? capitals(key) : key) + "*", flags});
+            if (i % 40 == 0) {
+                subjects.push_back(first.substr(0, 8) + second.substr(5)); // the first cut short
+                subjects.push_back("x" + first);
+            }
+        }
+        expect_same_answers(patterns, subjects);
+    }
 }
 
 // Dialect patterns are filed by their plain form (set/relax.h): each case

@@ -43,7 +43,7 @@ template <class Fold> class Automaton {
             emit_[node] = ends_key(node) ? node : output_[node];
             code_[node] = place | (emit_[node] != kNone ? kEmits : 0);
         }
-        return dense_rows(order, label, children);
+        return dense_rows(order, label, children) && deep_steps(order, label, children);
     }
 
     bool empty() const { return trie_.empty(); }
@@ -202,12 +202,48 @@ template <class Fold> class Automaton {
         for (;;) {
             if (place < rows_)
                 return cells[std::size_t{place} * classes_count_ + classes_[c]];
-            const std::uint32_t node = node_at_[place];
-            const std::uint32_t next = trie_.child(node, c);
-            if (next != kNone)
-                return cell_of<Cell>(code_[next]);
-            place = code_[fail_[node]] & kPlace;
+            const Deep &d = deep_[place - rows_];
+            if (d.children == 1) {
+                if (d.label == Fold::fold(c))
+                    return cell_of<Cell>(d.next);
+            } else if (d.children > 1) {
+                const std::uint32_t next = trie_.child(node_at_[place], c);
+                if (next != kNone)
+                    return cell_of<Cell>(code_[next]);
+            }
+            place = d.link;
         }
+    }
+
+    // A state without a dense row, as a step reads it: its failure link's
+    // place and, when it has one child (most of them: the tail of a key
+    // that no other key shares), the child's code and byte, so that the
+    // step costs a comparison instead of an edge lookup; a state of more
+    // children looks its child up in the trie.
+    struct Deep {
+        std::uint32_t next;
+        std::uint32_t link;
+        byte label;
+        byte children; // 0, 1 or 2 for more
+    };
+
+    bool deep_steps(const Buffer<std::uint32_t> &order, const Buffer<byte> &label, const Children &kids) {
+        const std::uint32_t n = trie_.nodes();
+        if (!deep_.assign(n - rows_, Deep{0, 0, 0, 0}))
+            return false;
+        for (std::uint32_t place = rows_; place < n; ++place) {
+            const std::uint32_t node = order[place];
+            const std::uint32_t count = kids.first[node + 1] - kids.first[node];
+            Deep &d = deep_[place - rows_];
+            d.link = code_[fail_[node]] & kPlace;
+            d.children = static_cast<byte>(count < 2 ? count : 2);
+            if (count == 1) {
+                const std::uint32_t child = kids.at[kids.first[node]];
+                d.next = code_[child];
+                d.label = label[child];
+            }
+        }
+        return true;
     }
 
     Trie<Fold> trie_;
@@ -221,6 +257,7 @@ template <class Fold> class Automaton {
     std::uint32_t rows_ = 0;        // the places below have a dense row
     Buffer<std::uint32_t> dense_;   // cells of 32 bits, or
     Buffer<std::uint16_t> narrow_;  // of 16, if every place fits
+    Buffer<Deep> deep_;             // of each place from rows_ on
 };
 
 } // namespace strmatch_detail
