@@ -1,9 +1,11 @@
-// The ignore-rule workload: real .gitignore rules, each below the folder
+// The ignore-rule workload: real ignore files' rules, each below the folder
 // of its file, translated into dialect patterns the way git reads them (the
 // library's own translation, the one <strmatch/ignore.h> files into its
-// sets), against the real paths of the trees that hold them, both made by
-// bench/ignore_data.sh on this machine. One set of every
-// pattern against the loop over them and RE2::Set on the same patterns.
+// sets), against the real paths of the trees that hold them: the workload
+// of bench/ignore_workload.py (its files.tsv, files/ and paths.txt), which
+// the ignore engine's benchmark reads too, made on this machine. One set of
+// every pattern against the loop over them and RE2::Set on the same
+// patterns.
 //
 // Benchmarks are named ignore/<matcher>: the time is for the whole list of
 // paths, per path in the counter "per_path". Every matcher's answers are
@@ -40,8 +42,8 @@ std::string read_file(const std::string &path) {
 }
 
 std::string data_dir() {
-    const char *dir = std::getenv("STRMATCH_IGNORE_DATA");
-    return dir != nullptr ? dir : "build-bench/ignore-data";
+    const char *dir = std::getenv("STRMATCH_IGNORE_WORKLOAD");
+    return dir != nullptr ? dir : "build-bench/ignore-workload";
 }
 
 struct Workload {
@@ -50,22 +52,22 @@ struct Workload {
     std::vector<std::string> paths;
 };
 
-// Every rule of rules.tsv below its own base, as git reads the line.
+// Every rule of every file of files.tsv (its base TAB its copy) below its
+// own base, as git reads the line.
 Workload load() {
     namespace d = strmatch_ignore_detail;
     Workload w;
     w.flags = d::pattern_flags(false);
-    const std::string text = read_file(data_dir() + "/rules.tsv");
-    std::size_t number = 0;
-    for (std::size_t at = 0; at < text.size();) {
-        std::size_t end = text.find('\n', at);
-        end = end == std::string::npos ? text.size() : end;
-        const std::size_t tab = text.find('\t', at);
-        d::RuleLine rule;
-        if (tab < end && d::read_rule(text.data(), tab + 1, end - tab - 1, ++number, rule)) {
+    std::istringstream files(read_file(data_dir() + "/files.tsv"));
+    for (std::string line; std::getline(files, line);) {
+        const std::size_t tab = line.find('\t');
+        if (tab == std::string::npos)
+            continue;
+        const std::string base = line.substr(0, tab), text = read_file(data_dir() + "/" + line.substr(tab + 1));
+        d::for_each_rule(text.data(), text.size(), [&](const d::RuleLine &rule) {
             strmatch_detail::Buffer<char> bytes;
             strmatch_detail::Buffer<std::size_t> ends;
-            if (d::translate_rule(text.data() + at, tab - at, text.data() + rule.body_at, rule.body_len, false, bytes,
+            if (d::translate_rule(base.data(), base.size(), text.data() + rule.body_at, rule.body_len, false, bytes,
                                   ends)) {
                 std::size_t from = 0;
                 for (std::size_t i = 0; i < ends.size(); ++i) {
@@ -73,8 +75,8 @@ Workload load() {
                     from = ends[i];
                 }
             }
-        }
-        at = end + 1;
+            return true;
+        });
     }
     std::istringstream paths(read_file(data_dir() + "/paths.txt"));
     for (std::string line; std::getline(paths, line);)
@@ -265,7 +267,7 @@ void register_all() {
 
 int main(int argc, char **argv) {
     if (workload().patterns.empty() || workload().paths.empty()) {
-        std::fprintf(stderr, "no rules or paths in %s: run bench/ignore_data.sh first\n", data_dir().c_str());
+        std::fprintf(stderr, "no rules or paths in %s: run bench/ignore_workload.py first\n", data_dir().c_str());
         return 1;
     }
     register_all();

@@ -61,7 +61,7 @@ sample=$peers/workload
 mkdir -p "$sample"
 every=$(( ($(wc -l <"$work/paths.txt") + ${SAMPLE:-10000} - 1) / ${SAMPLE:-10000} ))
 awk -v k="$every" 'NR % k == 1' "$work/paths.txt" >"$sample/paths.txt"
-cp "$peers/rules.txt" "$sample/rules.txt"
+cp "$work/rules.txt" "$sample/rules.txt" # all of them: the build is also timed at 50,000
 cp "$work/files.tsv" "$sample/files.tsv"
 rm -rf "$sample/files" && cp -r "$work/files" "$sample/files"
 sed 's|/$||' "$sample/paths.txt" >"$peers/paths-plain.txt"

@@ -38,9 +38,10 @@
  * by the subject it needs: a rule without a '/' (or one of a leading "**"
  * and a name) is asked with one component of the path alone,
  * an anchored rule only at the depth its count of components allows (one
- * with "**" from the fewest components it needs). A path is read once, its
- * components from the top down, each costing the sets' lookups plus one
- * match per candidate pattern, not a loop over the rules. Adding and
+ * with "**" from the fewest components it needs). A path is walked once,
+ * its components from the top down (an anchored rule's lookup reads the
+ * path's head again where it is asked), each costing the sets' lookups plus
+ * one match per candidate pattern, not a loop over the rules. Adding and
  * building are linear in the text of the rules (plus the sets' build).
  * Matching allocates nothing, never recurses and only reads the object: any
  * number of threads may match against one built object at once. Adding
