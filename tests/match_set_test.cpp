@@ -236,6 +236,26 @@ TEST(SetLookups, Literals) {
                          std::string("a\0b", 3), std::string("A\0B", 3), "a"});
 }
 
+// Keys folded under ICASE are hashed a word at a time and by their last
+// bytes; at every length the folded bytes must hash alike whatever the
+// machine's byte order ('u' and 'l' or-ed in the wrong place make '}', which
+// no fold turns back into the upper-case pair's ']').
+TEST(SetLookups, FoldedKeysOfEveryLength) {
+    const std::string letters = "buildululbuildululu";
+    std::vector<Pattern> patterns;
+    std::vector<std::string> subjects;
+    for (std::size_t n = 1; n <= letters.size(); ++n) {
+        const std::string key = letters.substr(0, n);
+        std::string upper = key;
+        for (char &c : upper)
+            c = static_cast<char>(c - 'a' + 'A');
+        patterns.push_back({key, kIcase});
+        patterns.push_back({"*." + key, kIcase});
+        subjects.insert(subjects.end(), {upper, "x." + upper, upper + "x", "x.x" + upper});
+    }
+    expect_same_answers(patterns, subjects);
+}
+
 TEST(SetLookups, Extensions) {
     expect_same_answers({{"*.c", 0},
                          {"**.h", 0},
