@@ -155,7 +155,7 @@ bool leading_period_match(const byte *s, std::size_t n, const byte *p, std::size
 template <class LastMatch>
 bool one_component_match(const byte *s, std::size_t n, const byte *p, std::size_t m, bool period,
                          LastMatch last_match) {
-    return !(period && fails_leading_period(p, m, s, n)) && last_match(s, n) && component_length(s, n) == n;
+    return !(period && fails_leading_period(p, m, s, n)) && last_match(s, n) && !holds_byte(s, n, '/');
 }
 
 // PATHNAME without LEADING_DIR, `slashes` components of stars only before
@@ -175,7 +175,7 @@ STRMATCH_INLINE bool star_components_match(const byte *s, std::size_t n, const b
         at += len + 1;
     }
     const std::size_t rest = n - at;
-    return component_length(s + at, rest) == rest && !(period && fails_leading_period(p, m, s + at, rest)) &&
+    return !holds_byte(s + at, rest, '/') && !(period && fails_leading_period(p, m, s + at, rest)) &&
            last_match(s + at, rest);
 }
 
