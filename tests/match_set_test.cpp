@@ -363,6 +363,22 @@ TEST(SetLookups, LengthsAndGeneral) {
                         {"", "a", "b", "ab", "aaa", "bab", "bbb", "abcde", "abcdef", "A"});
 }
 
+// Keys whose end bytes are the highest and lowest byte values, where a
+// table indexed by byte has its edges, under each lookup.
+TEST(SetLookups, KeysEndingInTheHighestAndLowestBytes) {
+    const std::string high = "\xff", low = std::string(1, '\0');
+    expect_same_answers({{high + "a*", 0},
+                         {"*b" + high, 0},
+                         {high + "*", kIcase},
+                         {low + "c*", 0},
+                         {"*d" + low, 0},
+                         {"*" + high + high + "*", 0},
+                         {"*." + high, 0},
+                         {high + low, 0}},
+                        {high + "a", high + "ax", "b" + high, "xb" + high, high, low + "c", "xd" + low, high + high,
+                         "a" + high + high + "b", "x." + high, high + low, "a", ""});
+}
+
 // A set with more words than one pass counts at once: a word that occurs
 // twice in a subject still counts once, in every window of words.
 TEST(SetLookups, ManyWordsCountEachPatternOnce) {
