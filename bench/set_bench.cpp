@@ -5,7 +5,8 @@
 // the time is for the whole list of names (the count in the counter
 // "calls", the time per name in "per_name"); set_<mix>/build/<N> times
 // making the set (new, add every pattern, build), per pattern in
-// "per_pattern", with the heap it holds per pattern in "bytes_per_pattern".
+// "per_pattern", with the heap it holds per pattern in "bytes_per_pattern"
+// (set_words/build/<N> for sets of *word* alone, up to 10^6).
 // The mixes: "extensions" (*.ext only), "rules" (an ignore list: 40% *.ext,
 // 20% literal names, 15% prefix*, 10% *suffix, 10% *word*, 5% *word*.ext)
 // and "general" (patterns of '?' and '*' without a literal byte, which no
@@ -23,6 +24,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <functional>
 #include <memory>
 #include <random>
 #include <string>
@@ -98,6 +100,12 @@ const std::size_t kCounts[] = {10, 100, 1000, 10000};
 // and a set of the one pattern "*test*".
 const std::size_t kSmallCounts[] = {1, 2, 4, 8, 16};
 const Mix kOneWord = {"one_word", [](std::mt19937 &) { return std::string("*test*"); }};
+
+// Building sets of `*word*` patterns alone (words of 3 to 8 random
+// letters), the lookup whose build costs most, up to 10^6 patterns:
+// set_words/build/<N>, built only.
+const Mix kWordsOnly = {"words", [](std::mt19937 &rng) { return "*" + letters(rng, 3, 8) + "*"; }};
+const std::size_t kBuildCounts[] = {10000, 100000, 1000000};
 
 std::vector<std::string> patterns_of(const Mix &mix, std::size_t n) {
     std::mt19937 rng(static_cast<unsigned>(1000 + n));
@@ -221,6 +229,25 @@ void time_answers(benchmark::State &state, const Answer &answer, const Expected 
     per_name_counters(state, list);
 }
 
+// Times making the set (new, add every pattern, build) per pattern, with
+// the heap it holds per pattern; `patterns` gives the list, made on first use.
+void register_build(const std::string &name, std::function<const std::vector<std::string> &()> patterns) {
+    benchmark::RegisterBenchmark(name.c_str(), [=](benchmark::State &state) {
+        const std::vector<std::string> &list = patterns();
+        const std::size_t before = mallinfo2().uordblks;
+        const SetHandle held(list);
+        const std::size_t after = mallinfo2().uordblks;
+        for (auto _ : state) {
+            const SetHandle made(list);
+            benchmark::DoNotOptimize(made.set);
+        }
+        const auto n = static_cast<double>(list.size());
+        state.counters["per_pattern"] =
+            benchmark::Counter(n, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+        state.counters["bytes_per_pattern"] = static_cast<double>(after - before) / n;
+    });
+}
+
 void register_mix(const Mix &mix, std::size_t n, const char *family = "set_") {
     const std::string prefix = std::string(family) + mix.name + "/";
     const std::string count = "/" + std::to_string(n);
@@ -269,18 +296,7 @@ void register_mix(const Mix &mix, std::size_t n, const char *family = "set_") {
             state, [&](const std::string &s) { return re2_first(*re2, s, found); }, loop_first);
     });
 #endif
-    benchmark::RegisterBenchmark((prefix + "build" + count).c_str(), [=](benchmark::State &state) {
-        const std::size_t before = mallinfo2().uordblks;
-        const SetHandle held(*patterns);
-        const std::size_t after = mallinfo2().uordblks;
-        for (auto _ : state) {
-            const SetHandle made(*patterns);
-            benchmark::DoNotOptimize(made.set);
-        }
-        state.counters["per_pattern"] = benchmark::Counter(
-            static_cast<double>(n), benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
-        state.counters["bytes_per_pattern"] = static_cast<double>(after - before) / static_cast<double>(n);
-    });
+    register_build(prefix + "build" + count, [patterns]() -> const std::vector<std::string> & { return *patterns; });
 }
 
 // ------------------------------------------------------ real rule lists
@@ -494,6 +510,14 @@ int main(int argc, char **argv) {
         for (std::size_t n : kSmallCounts)
             register_mix(mix, n, "small_");
     register_mix(kOneWord, 1, "small_");
+    for (std::size_t n : kBuildCounts) {
+        const auto made = std::make_shared<std::vector<std::string>>();
+        register_build("set_words/build/" + std::to_string(n), [made, n]() -> const std::vector<std::string> & {
+            if (made->empty())
+                *made = patterns_of(kWordsOnly, n);
+            return *made;
+        });
+    }
     register_real();
     for (const BlowUp &shape : kBlowUps)
         register_blow_up(shape);

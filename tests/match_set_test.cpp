@@ -236,6 +236,26 @@ TEST(SetLookups, Literals) {
                          std::string("a\0b", 3), std::string("A\0B", 3), "a"});
 }
 
+// Keys folded under ICASE are hashed a word at a time and by their last
+// bytes; at every length the folded bytes must hash alike whatever the
+// machine's byte order ('u' and 'l' or-ed in the wrong place make '}', which
+// no fold turns back into the upper-case pair's ']').
+TEST(SetLookups, FoldedKeysOfEveryLength) {
+    const std::string letters = "buildululbuildululu";
+    std::vector<Pattern> patterns;
+    std::vector<std::string> subjects;
+    for (std::size_t n = 1; n <= letters.size(); ++n) {
+        const std::string key = letters.substr(0, n);
+        std::string upper = key;
+        for (char &c : upper)
+            c = static_cast<char>(c - 'a' + 'A');
+        patterns.push_back({key, kIcase});
+        patterns.push_back({"*." + key, kIcase});
+        subjects.insert(subjects.end(), {upper, "x." + upper, upper + "x", "x.x" + upper});
+    }
+    expect_same_answers(patterns, subjects);
+}
+
 TEST(SetLookups, Extensions) {
     expect_same_answers({{"*.c", 0},
                          {"**.h", 0},
@@ -341,6 +361,22 @@ TEST(SetLookups, LengthsAndGeneral) {
                          {"?a*", 0},
                          {"", 0}},
                         {"", "a", "b", "ab", "aaa", "bab", "bbb", "abcde", "abcdef", "A"});
+}
+
+// Keys whose end bytes are the highest and lowest byte values, where a
+// table indexed by byte has its edges, under each lookup.
+TEST(SetLookups, KeysEndingInTheHighestAndLowestBytes) {
+    const std::string high = "\xff", low = std::string(1, '\0');
+    expect_same_answers({{high + "a*", 0},
+                         {"*b" + high, 0},
+                         {high + "*", kIcase},
+                         {low + "c*", 0},
+                         {"*d" + low, 0},
+                         {"*" + high + high + "*", 0},
+                         {"*." + high, 0},
+                         {high + low, 0}},
+                        {high + "a", high + "ax", "b" + high, "xb" + high, high, low + "c", "xd" + low, high + high,
+                         "a" + high + high + "b", "x." + high, high + low, "a", ""});
 }
 
 // A set with more words than one pass counts at once: a word that occurs

@@ -40,7 +40,13 @@ std::vector<Pattern> patterns() {
                               {"*gam*ma*", 0},
                               {"*.c", 0}, // repeats, decided once for their group
                               {"*lph*", 0},
-                              {"*.c", 0}};
+                              {"*.c", 0},
+                              // braced: filed under each alternative, with more braces than
+                              // the reader's first room holds
+                              {"*.{c,h}", STRMATCH_BRACES},
+                              {"{al,be}*{a,}", STRMATCH_BRACES},
+                              {"{a,b,c,d,e}{f,g{h,i}}", STRMATCH_BRACES},
+                              {"*{x,y}.{S,C}", STRMATCH_BRACES | STRMATCH_ICASE}};
     for (int i = 0; i < 40; ++i) {
         const std::string n = std::to_string(i);
         list.push_back({"*w" + n + "x*", 0});

@@ -101,6 +101,16 @@ inline std::uint32_t load4(const byte *p) {
     return word;
 }
 
+// The four bytes at p with the byte at p lowest, whatever the byte order:
+// for code that places bytes in a word by their offset.
+inline std::uint32_t load4_lowest_first(const byte *p) {
+#if defined(__BYTE_ORDER__) && __BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__
+    return load4(p);
+#else
+    return std::uint32_t{p[0]} | std::uint32_t{p[1]} << 8 | std::uint32_t{p[2]} << 16 | std::uint32_t{p[3]} << 24;
+#endif
+}
+
 // 0x80 in each byte of the word that is zero, and nothing elsewhere: the
 // addition sets the high bit of every byte with a nonzero low part, without
 // carries between bytes.

@@ -41,6 +41,21 @@ STRMATCH_INLINE std::size_t first_byte(const byte *s, std::size_t n, byte c) {
     return i;
 }
 
+// Whether some i < n has s[i] == c: first_byte(s, n, c) < n, but a run of
+// up to two words is read as two overlapping words (or halves of words, or
+// three bytes), so that a short run, such as a file name, costs no loop
+// and no branch on its length within those classes.
+STRMATCH_INLINE bool holds_byte(const byte *s, std::size_t n, byte c) {
+    if (n > 16)
+        return first_byte(s, n, c) < n;
+    const std::uint64_t want = kOnes * c;
+    if (n >= 8)
+        return (zero_bytes(load8(s) ^ want) | zero_bytes(load8(s + n - 8) ^ want)) != 0;
+    if (n >= 4)
+        return zero_bytes(((std::uint64_t{load4(s)} << 32) | load4(s + n - 4)) ^ want) != 0;
+    return n > 0 && (s[0] == c || s[n / 2] == c || s[n - 1] == c);
+}
+
 // The last i < n with s[i] == c, or npos: the same blocks from the end.
 STRMATCH_INLINE std::size_t last_byte(const byte *s, std::size_t n, byte c) {
     if (n >= kPlaces) {

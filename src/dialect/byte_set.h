@@ -16,6 +16,9 @@ namespace strmatch_detail {
 class ByteSet {
   public:
     bool has(unsigned char c) const { return ((words_[c >> 6] >> (c & 63)) & 1u) != 0; }
+    // The word of 64 members that holds c's bit, at c & 63: for a test
+    // that is combined with others before it is branched on.
+    std::uint64_t word(unsigned char c) const { return words_[c >> 6]; }
     void add(unsigned char c) { words_[c >> 6] |= std::uint64_t{1} << (c & 63); }
     void remove(unsigned char c) { words_[c >> 6] &= ~(std::uint64_t{1} << (c & 63)); }
     // Word by word, not as a loop that the compiler may turn into a string

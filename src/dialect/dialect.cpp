@@ -83,22 +83,6 @@ void plan_search(DialectForm &f, UnclosedBrackets &unclosed) {
     f.sought_ranged = f.sought_ranges.assign(f.sought);
 }
 
-bool search_matches(const DialectForm &f, const byte *s, std::size_t n) {
-    const Dialect &d = f.dialect;
-    if (n == 0 || (d.period && s[0] == '.'))
-        return false;
-    std::size_t to = n;
-    if (d.pathname) {
-        const void *slash = std::memchr(s, '/', n);
-        if (slash != nullptr) {
-            if (!d.leading_dir)
-                return false;
-            to = static_cast<std::size_t>(static_cast<const byte *>(slash) - s);
-        }
-    }
-    return f.sought_ranged ? f.sought_ranges.any_in(s, to) : f.sought.find_first(s, 0, to) < to;
-}
-
 static_assert(sizeof(DialectForm) <= kDialectFormSize, "the dialect form outgrew its storage");
 
 } // namespace
@@ -123,10 +107,26 @@ void dialect_compile(void *storage, const char *pattern, std::size_t len, unsign
     plan_search(*f, unclosed);
 }
 
+bool dialect_search_reach(const DialectForm &f, const byte *s, std::size_t n) noexcept {
+    const Dialect &d = f.dialect;
+    if (n == 0 || (d.period && s[0] == '.'))
+        return false;
+    std::size_t to = n;
+    if (d.pathname) {
+        const void *slash = std::memchr(s, '/', n);
+        if (slash != nullptr) {
+            if (!d.leading_dir)
+                return false;
+            to = static_cast<std::size_t>(static_cast<const byte *>(slash) - s);
+        }
+    }
+    return f.sought_ranged ? f.sought_ranges.any_in(s, to) : f.sought.find_first(s, 0, to) < to;
+}
+
 int dialect_exec(const DialectForm &f, const char *subject, std::size_t len) noexcept {
     const byte *s = sized_bytes(subject);
     if (f.search_only)
-        return search_matches(f, s, len) ? 1 : 0;
+        return dialect_search(f, s, len) ? 1 : 0;
     const int decided = dialect_ends_decide(f, s, len);
     if (decided >= 0)
         return decided;
@@ -181,6 +181,100 @@ inline int first_bracket_decides(const char *pattern, const char *string, int fl
     return std::strchr(string + 1, '/') == nullptr ? 0 : STRMATCH_FNM_NOMATCH;
 }
 
+namespace {
+
+Dialect fnmatch_dialect(int flags) {
+    Dialect d;
+    d.classes = true;
+    d.escape = (flags & STRMATCH_FNM_NOESCAPE) == 0;
+    d.pathname = (flags & STRMATCH_FNM_PATHNAME) != 0;
+    d.period = (flags & STRMATCH_FNM_PERIOD) != 0;
+    d.leading_dir = (flags & STRMATCH_FNM_LEADING_DIR) != 0;
+    d.icase = (flags & STRMATCH_FNM_CASEFOLD) != 0;
+    return d;
+}
+
+int fnmatch_answer(bool matched) { return matched ? 0 : STRMATCH_FNM_NOMATCH; }
+
+// Whether the pattern p, which starts with a star, holds no other star
+// after that first run of them.
+inline bool no_star_after_the_first(const byte *p) {
+    while (*p == '*')
+        ++p;
+    for (; *p != 0; ++p)
+        if (*p == '*')
+            return false;
+    return true;
+}
+
+// The general match, the NUL-terminated one of terminated.h: out of line,
+// as the shortcuts before it need a smaller frame.
+STRMATCH_NOINLINE int fnmatch_in_place(const char *pattern, const char *string, int flags) {
+    return fnmatch_answer(terminated_match(sized_bytes(string), sized_bytes(pattern), fnmatch_dialect(flags)));
+}
+
+// The ways in after the first byte's test, each out of line, which
+// strmatch_fnmatch reaches by a tail call: the subjects that differ from a
+// literal start pay for no frame, and each way for its own only.
+
+// A pattern that starts with a bracket expression.
+STRMATCH_NOINLINE int fnmatch_bracket_first(const char *pattern, const char *string, int flags) {
+    const int first = first_bracket_decides(pattern, string, flags);
+    return first >= 0 ? first : fnmatch_in_place(pattern, string, flags);
+}
+
+// Any other: plain pieces, then a star and a last segment, then the
+// in-place match.
+STRMATCH_NOINLINE int fnmatch_past_the_first_byte(const char *pattern, const char *string, int flags) {
+    const byte *p = sized_bytes(pattern), *s = sized_bytes(string);
+    const Dialect d = fnmatch_dialect(flags);
+    const int plain = fnmatch_plain_pieces(p, s, d);
+    if (plain >= 0)
+        return fnmatch_answer(plain == 1);
+    // A star and then a last segment ("*.[ch]"): that shortcut at once,
+    // without the in-place match's reading up to the star.
+    if (p[0] == '*' && no_star_after_the_first(p)) {
+        const Decided decided = star_then_last_segment(s, TerminatedPlace{p, 0, d.period}, d);
+        if (decided != Decided::Open)
+            return fnmatch_answer(decided == Decided::Yes);
+    }
+    return fnmatch_answer(terminated_match(s, p, d));
+}
+
+// The ways in after the flags' test.
+inline int fnmatch_dispatch(const char *pattern, const char *string, int flags) {
+    if (differs_at_a_literal_start(pattern, string, flags))
+        return STRMATCH_FNM_NOMATCH;
+    if (pattern != nullptr && string != nullptr && pattern[0] == '[')
+        return fnmatch_bracket_first(pattern, string, flags);
+    return fnmatch_past_the_first_byte(pattern, string, flags);
+}
+
+// A pattern that starts with a star and a '/' ("*/*.py") needs a '/' in
+// the subject, which most names lack: one scan for it first. Under
+// PATHNAME that star takes the subject's first component, up to that
+// '/', which under PERIOD must not start with a '.'; the rest of the
+// pattern is then matched against the rest of the subject from a leading
+// place, as a whole pattern is, each such component of the pattern
+// skipped in turn.
+inline bool star_then_slash_first(const char *pattern) { return pattern[0] == '*' && pattern[1] == '/'; }
+
+STRMATCH_NOINLINE int fnmatch_star_then_slash_first(const char *pattern, const char *string, int flags) {
+    do {
+        const char *slash = std::strchr(string, '/');
+        if (slash == nullptr)
+            return STRMATCH_FNM_NOMATCH;
+        if ((flags & STRMATCH_FNM_PATHNAME) == 0)
+            break; // a star may take more than the first component
+        if ((flags & STRMATCH_FNM_PERIOD) != 0 && string[0] == '.')
+            return STRMATCH_FNM_NOMATCH;
+        pattern += 2;
+        string = slash + 1;
+    } while (star_then_slash_first(pattern));
+    return fnmatch_dispatch(pattern, string, flags);
+}
+
+} // namespace
 } // namespace strmatch_detail
 
 using namespace strmatch_detail;
@@ -190,20 +284,7 @@ STRMATCH_API int strmatch_fnmatch(const char *pattern, const char *string, int f
                            STRMATCH_FNM_LEADING_DIR | STRMATCH_FNM_CASEFOLD;
     if ((flags & ~kKnown) != 0)
         return -1;
-    if (differs_at_a_literal_start(pattern, string, flags))
-        return STRMATCH_FNM_NOMATCH;
-    const int first = first_bracket_decides(pattern, string, flags);
-    if (first >= 0)
-        return first;
-    Dialect d;
-    d.classes = true;
-    d.escape = (flags & STRMATCH_FNM_NOESCAPE) == 0;
-    d.pathname = (flags & STRMATCH_FNM_PATHNAME) != 0;
-    d.period = (flags & STRMATCH_FNM_PERIOD) != 0;
-    d.leading_dir = (flags & STRMATCH_FNM_LEADING_DIR) != 0;
-    d.icase = (flags & STRMATCH_FNM_CASEFOLD) != 0;
-    const int plain = fnmatch_plain_pieces(sized_bytes(pattern), sized_bytes(string), d);
-    if (plain >= 0)
-        return plain == 1 ? 0 : STRMATCH_FNM_NOMATCH;
-    return terminated_match(sized_bytes(string), sized_bytes(pattern), d) ? 0 : STRMATCH_FNM_NOMATCH;
+    if (pattern != nullptr && string != nullptr && star_then_slash_first(pattern))
+        return fnmatch_star_then_slash_first(pattern, string, flags);
+    return fnmatch_dispatch(pattern, string, flags);
 }

@@ -62,6 +62,18 @@ inline int dialect_ends_decide(const DialectForm &f, const byte *s, std::size_t 
     return -1;
 }
 
+// "*x*": whether x takes a byte of the subject (of its only component
+// under PATHNAME, of its first with LEADING_DIR too).
+bool dialect_search_reach(const DialectForm &f, const byte *s, std::size_t n) noexcept;
+
+// The same, where no rule applies and x's bytes are a few ranges (the
+// commonest case, "*[0-9]*"), searched inline where strmatch_exec is.
+inline bool dialect_search(const DialectForm &f, const byte *s, std::size_t n) {
+    if (f.sought_ranged && !f.dialect.pathname && !f.dialect.period)
+        return f.sought_ranges.any_in(s, n);
+    return dialect_search_reach(f, s, n);
+}
+
 // Writes the form of pattern[0, len) with `flags` (valid, holding some of
 // kDialectFlags) to storage (kDialectFormSize bytes, pointer-aligned).
 void dialect_compile(void *storage, const char *pattern, std::size_t len, unsigned flags) noexcept;

@@ -125,6 +125,20 @@ STRMATCH_INLINE std::size_t front_components(const byte *s, std::size_t n, const
     return at;
 }
 
+// The number of '/'s of the pattern's components before its last, p[0, m)
+// (p[m - 1] is '/'), where each of them is of stars only ("*/*",
+// "*/*/*.py"), and 0 where one is not.
+inline std::size_t star_components_before(const byte *p, std::size_t m) {
+    std::size_t slashes = 0;
+    for (std::size_t at = 0; at < m; ++slashes) {
+        const std::size_t len = component_length(p + at, m - at);
+        if (!stars_only(p + at, len))
+            return 0;
+        at += len + 1;
+    }
+    return slashes;
+}
+
 // The rules of a pattern of plain pieces p[0, m) under the dialect d, each
 // a whole match of s[0, n): plain_match(s, n, p, m) decides a plain piece,
 // last_match(s, n) the pattern's last component, p[last_component, m) (all
@@ -141,7 +155,28 @@ bool leading_period_match(const byte *s, std::size_t n, const byte *p, std::size
 template <class LastMatch>
 bool one_component_match(const byte *s, std::size_t n, const byte *p, std::size_t m, bool period,
                          LastMatch last_match) {
-    return !(period && fails_leading_period(p, m, s, n)) && last_match(s, n) && component_length(s, n) == n;
+    return !(period && fails_leading_period(p, m, s, n)) && last_match(s, n) && !holds_byte(s, n, '/');
+}
+
+// PATHNAME without LEADING_DIR, `slashes` components of stars only before
+// the last, p[0, m): each of those takes any component but one that starts
+// with a '.' under PERIOD, so a subject matches when it holds exactly that
+// many '/'s and its last component matches the pattern's. One forward pass
+// finds them a block at a time: on a path with more '/'s it ends at the one
+// too many, on a name at its end.
+template <class LastMatch>
+STRMATCH_INLINE bool star_components_match(const byte *s, std::size_t n, const byte *p, std::size_t m,
+                                           std::size_t slashes, bool period, LastMatch last_match) {
+    std::size_t at = 0;
+    for (std::size_t k = 0; k < slashes; ++k) {
+        const std::size_t len = component_length(s + at, n - at);
+        if (len == n - at || (period && len > 0 && s[at] == '.'))
+            return false; // too few '/'s, or a '.' that a star may not take
+        at += len + 1;
+    }
+    const std::size_t rest = n - at;
+    return !holds_byte(s + at, rest, '/') && !(period && fails_leading_period(p, m, s + at, rest)) &&
+           last_match(s + at, rest);
 }
 
 // PATHNAME with '/'s in the pattern, or with LEADING_DIR, once the quick
@@ -199,36 +234,125 @@ STRMATCH_INLINE bool components_match(const byte *s, std::size_t n, const byte *
     return placed_components_match(s, n, p, m, last_component, d, slash, plain_match, last_match);
 }
 
+// Whether s[0, n) ends with the literal t[0, len), compared from its end,
+// where most subjects differ.
+inline bool ends_with(const byte *s, std::size_t n, const byte *t, std::size_t len, bool icase) {
+    if (n < len)
+        return false;
+    const byte *x = s + n - len;
+    for (std::size_t i = len; i > 0; --i)
+        if (icase ? !AsciiFold::same(x[i - 1], t[i - 1]) : x[i - 1] != t[i - 1])
+            return false;
+    return true;
+}
+
+// The first '/' of the NUL-terminated s, or its NUL: one scan, which on a
+// path ends at its first component, by the C library's strchrnul where it
+// has one.
+inline const char *slash_or_end(const char *s) {
+#if defined(__GLIBC__)
+    return strchrnul(s, '/');
+#else
+    const char *slash = std::strchr(s, '/');
+    return slash != nullptr ? slash : s + std::strlen(s);
+#endif
+}
+
+// Where the bracket expression at `open` ends, for one that the plain
+// reader takes and that ends the pattern; nullptr for any other.
+inline bool is_last_plain_bracket(const byte *open, bool icase) {
+    BracketShape shape;
+    bool handled;
+    plain_bracket_takes<true>(open, nullptr, icase, 0, shape, handled);
+    return handled && *shape.next == 0;
+}
+
 // strmatch_fnmatch's share: the answer (0 or 1) for a pattern of plain
-// pieces under the dialect d that the plain entry points decide faster than the NUL-terminated dialect
-// match, which places the pattern in the subject as it reads both: without
-// PATHNAME, and under PATHNAME a pattern without a '/'. Otherwise -1, as
-// soon as the walk of the pattern meets what makes it so.
+// pieces, then perhaps one bracket expression that ends it ("*.[ch]"),
+// under the dialect d without LEADING_DIR, where under PATHNAME every
+// component before the last is of stars only ("*.c", "*/*", "*/*.py");
+// otherwise -1, as soon as the walk of the pattern meets what makes it so.
+// Those components take the subject's up to its next '/'s; then its last
+// component is measured up to a '/' or its end (where the pattern's is
+// not of stars only, which takes any), its last byte tested (in the
+// bracket's set, the pieces then taking the rest, as the compiled form
+// reads such a pattern) and the plain entry point decides the rest. Each
+// scan is one call of the C library's, which are fastest on a short
+// string.
 inline int fnmatch_plain_pieces(const byte *p, const byte *s, const Dialect &d) {
     if (!may_be_plain(d) || d.leading_dir)
         return -1;
-    std::size_t at = 0;
-    for (;; ++at) {
-        const byte c = p[at];
+    const char *rest = reinterpret_cast<const char *>(s);
+    std::size_t m = 0, last_component = 0;
+    std::size_t literal_from = 0;  // after the pattern's last wildcard
+    const byte *bracket = nullptr; // the one that ends the pattern, after the pieces p[0, m)
+    for (;; ++m) {
+        const byte c = p[m];
         if (c > '\\') // most bytes: one test
             continue;
         if (c == 0)
             break;
-        if ((c == '[' && d.classes) || (c == '\\' && d.escape) || (c == '/' && d.pathname))
+        if (c == '[' && d.classes) {
+            if (!is_last_plain_bracket(p + m, d.icase))
+                return -1;
+            bracket = p + m;
+            break;
+        }
+        if (c == '\\' && d.escape)
             return -1;
+        if (is_wildcard(c))
+            literal_from = m + 1;
+        if (c == '/' && d.pathname) {
+            // The '/' is a literal one, whatever follows, and the stars
+            // before it take the subject's component up to its next '/':
+            // a subject without one fails here, before the rest of the
+            // pattern is read.
+            if (!stars_only(p + last_component, m - last_component))
+                return -1;
+            if (d.period && rest[0] == '.')
+                return 0; // a star may not take a leading '.'
+            rest = std::strchr(rest, '/');
+            if (rest == nullptr)
+                return 0;
+            ++rest;
+            last_component = m + 1;
+        }
     }
-    if (d.period && is_wildcard(p[0]) && s[0] == '.')
-        return 0; // a wildcard at the start never takes a leading '.'
-    const char *pattern = reinterpret_cast<const char *>(p);
-    const char *string = reinterpret_cast<const char *>(s);
-    if (!d.pathname)
-        return d.icase ? strmatchi(string, pattern) : strmatch(string, pattern);
-    // One scan to the subject's first '/' or its end, which a path reaches
-    // early: a '/' is one that a wildcard would have taken.
-    const std::size_t n = std::strcspn(string, "/");
-    if (s[n] == '/')
+    const byte *last = p + last_component;
+    const std::size_t last_len = m - last_component;
+    if (d.period && is_wildcard(last[0]) && rest[0] == '.')
         return 0;
-    return d.icase ? strnmatchi(string, n, pattern, at) : strnmatch(string, n, pattern, at);
+    if (bracket == nullptr && stars_only(last, last_len))
+        return !d.pathname || std::strchr(rest, '/') == nullptr ? 1 : 0;
+    std::size_t n;
+    if (d.pathname) {
+        const char *end = slash_or_end(rest);
+        if (*end == '/')
+            return 0;
+        n = static_cast<std::size_t>(end - rest);
+    } else {
+        n = std::strlen(rest);
+    }
+    if (bracket != nullptr) {
+        if (n == 0)
+            return 0;
+        const byte b = bytes(rest)[n - 1];
+        if (d.period && b == '.')
+            return -1; // a '.' that may stand at a leading place: the general match's
+        BracketShape shape;
+        bool handled;
+        if (!plain_bracket_takes<true>(bracket, nullptr, d.icase, b, shape, handled))
+            return 0; // (a '/' is never the last byte here)
+        --n;
+        if (stars_only(last, last_len))
+            return 1;
+    }
+    if (differs_at_end(last, last_len, bytes(rest), n, d.icase))
+        return 0;
+    if (literal_from == last_component + 1 && last[0] == '*') // "*.c": a compare of the tail
+        return ends_with(bytes(rest), n, p + literal_from, m - literal_from, d.icase) ? 1 : 0;
+    const char *pattern = reinterpret_cast<const char *>(last);
+    return d.icase ? strnmatchi(rest, n, pattern, last_len) : strnmatch(rest, n, pattern, last_len);
 }
 
 } // namespace strmatch_detail

@@ -21,10 +21,6 @@
 
 namespace strmatch_detail {
 
-// The longest plain bracket expression whose members may fit in the ranges
-// of a ByteRanges, with room for reversed ranges, which hold nothing.
-constexpr std::ptrdiff_t kShortBracket = 32;
-
 // simple_element_end, which also gives the element's bytes as `ranges`
 // (`ranged` true) where they are read straight from the pattern: for a
 // literal, or a plain bracket expression that is not negated, without
@@ -55,11 +51,22 @@ inline std::size_t star_reach(const byte *s, std::size_t pos, std::size_t n, con
 
 enum class Decided { No, Yes, Open };
 
+// The search of "*x*" where x is read as the flat matcher reads it: out of
+// line, so that the ranges' search, the common case, needs no frame for
+// that reader's state.
+STRMATCH_NOINLINE inline bool element_between_stars_read(const byte *s, std::size_t n, std::size_t pos,
+                                                         std::size_t reach, const byte *x, const byte *after_x,
+                                                         const Dialect &d) {
+    UnclosedBrackets unclosed(after_x, d.escape);
+    return element_between_last_stars(s, n, pos, reach, x, after_x, d, unclosed);
+}
+
 // "*x*" at place.p (its first star): x sought in one scan of the rest of
 // the subject (of its component under PATHNAME), as the flat matcher does,
-// the pattern measured no further than x; Open for any other pattern.
+// the pattern measured no further than x; Open for any other pattern. x's
+// bytes are `ranges` where `ranged` (read_simple_element has read them).
 inline Decided element_between_stars(const byte *s, const TerminatedPlace &place, const byte *x, const byte *after_x,
-                                     const Dialect &d) {
+                                     const ByteRanges &ranges, bool ranged, const Dialect &d) {
     if (*after_x != '*' || !only_stars_to_nul(after_x) || (*x == '\\' && d.pathname && x[1] == '/') ||
         (*x == '/' && d.pathname))
         return Decided::Open;
@@ -69,26 +76,31 @@ inline Decided element_between_stars(const byte *s, const TerminatedPlace &place
     const std::size_t reach = star_reach(s, pos, n, d);
     if (reach != n && !d.leading_dir)
         return Decided::No;
-    // Four ranges take at most fourteen bytes of a bracket expression: a
-    // longer one is not read a third time for them.
-    ByteRanges ranges;
-    bool ranged = false;
-    if (after_x - x <= kShortBracket)
-        read_simple_element(x, d, ranges, ranged);
     if (ranged)
         return ranges.any_in(s + pos, reach - pos) ? Decided::Yes : Decided::No;
-    UnclosedBrackets unclosed(after_x, d.escape);
-    return element_between_last_stars(s, n, pos, reach, x, after_x, d, unclosed) ? Decided::Yes : Decided::No;
+    return element_between_stars_read(s, n, pos, reach, x, after_x, d) ? Decided::Yes : Decided::No;
+}
+
+// The elements of a last segment kept for a second look: as many as a
+// short one holds.
+constexpr std::size_t kKeptElements = 16;
+
+// Whether the element at q is a '/' that separates components.
+inline bool is_slash_element(const byte *q, const Dialect &d) {
+    return d.pathname && (*q == '/' || (*q == '\\' && d.escape && q[1] == '/'));
 }
 
 // A star at place.p followed by a last segment of elements that the plain
 // reader takes ("*.[ch]", "*/x?"): the segment has one place, at the
 // subject's end. The subject is measured first, so that each element, as
 // it is read, is tested against the last byte: the last element's answer,
-// where most subjects differ, is known when the segment is. Only then is the
-// whole segment matched in place from its first element (which also follows
-// the leading places after a '/'). Open for any other pattern, and under
-// LEADING_DIR, where the segment may end before a '/'.
+// where most subjects differ, is known when the segment is. Then, where the
+// segment is short and holds no '/' (so that none of its places is a
+// leading one, where that answer is exact), each other element is tested
+// against its own byte, back from the last; otherwise the whole segment is
+// matched in place from its first element (which also follows the leading
+// places after a '/'). Open for any other pattern, and under LEADING_DIR,
+// where the segment may end before a '/'.
 inline Decided star_then_last_segment(const byte *s, const TerminatedPlace &place, const Dialect &d) {
     if (d.leading_dir)
         return Decided::Open;
@@ -97,14 +109,27 @@ inline Decided star_then_last_segment(const byte *s, const TerminatedPlace &plac
         ++segment;
     const std::size_t pos = place.pos, n = pos + measure(s + pos);
     const byte final_byte = n > pos ? s[n - 1] : 0;
-    bool taken = false;
+    bool taken = false, slashes = false;
+    const byte *starts[kKeptElements];
     std::size_t len = 0;
     for (const byte *q = segment; *q != 0; ++len) {
+        if (len < kKeptElements)
+            starts[len] = q;
+        slashes = slashes || is_slash_element(q, d);
         if (*q == '*' || (q = element_end_taking(q, final_byte, d, taken)) == nullptr)
             return Decided::Open;
     }
     if ((place.leading && s[pos] == '.') || n - pos < len || !taken || star_reach(s, pos, n - len, d) != n - len)
         return Decided::No;
+    if (!slashes && len <= kKeptElements) {
+        for (std::size_t i = len - 1; i-- > 0;) {
+            bool element_takes = false;
+            element_end_taking(starts[i], s[n - len + i], d, element_takes);
+            if (!element_takes)
+                return Decided::No;
+        }
+        return Decided::Yes;
+    }
     TerminatedPlace at_end{segment, n - len, false};
     return match_in_place(s, at_end, d) == InPlace::Matched ? Decided::Yes : Decided::No;
 }

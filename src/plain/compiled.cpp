@@ -37,7 +37,8 @@ enum class Shape : unsigned char {
 enum class Form : unsigned char {
     Plain = 0,
     PlainPieces, // dialect flags, no dialect elements: the plain form of the last component, and rules to apply
-    LastSet,     // plain pieces, then a bracket expression that takes the subject's last byte
+    LastSet,     // plain pieces under rules, then a bracket expression that takes the subject's last byte
+                 // (without rules such a pattern is a plain form whose exec tests that byte first)
     Dialect,     // bracket expressions, escapes or path rules: see dialect/dialect.h
 };
 
@@ -61,8 +62,9 @@ struct Compiled {
     byte first;
     std::uint16_t last_component;
     byte last;
+    byte slashes; // PieceRule::StarComponents: the '/'s before the last component
     Exec exec;
-    Exec middle; // the middle's match, given the text between head and tail
+    Exec middle; // the middle's match, given the text between head and tail (see compile_last_set)
     const byte *pattern;
     std::size_t len;
     std::size_t head_len; // the elements before the first star
@@ -78,6 +80,13 @@ struct Compiled {
     bool icase;
     bool head_literal; // a head or tail longer than a word piece holds no '?'
     bool tail_literal;
+    // Form::LastSet: the subject's last byte but one is tested with the
+    // last, in one step, where the pieces end with a literal byte
+    // (`before`, folded under ICASE); most subjects of "*.[ch]" are decided
+    // there, and all where the pieces are a star and that byte (`decides`).
+    byte before;
+    bool has_before;
+    bool decides;
 };
 
 static_assert(sizeof(Compiled) <= sizeof(strmatch_pattern::private_), "the compiled form outgrew its storage");
@@ -279,7 +288,7 @@ void compile_plain(Compiled &c, const byte *pattern, std::size_t len, bool icase
 
 // The rule a pattern of plain pieces takes (dialect/plain_pieces.h), for
 // its flags and the '/'s it holds, chosen when it is compiled.
-enum class PieceRule : unsigned char { LeadingPeriod, OneComponent, Components };
+enum class PieceRule : unsigned char { LeadingPeriod, OneComponent, Components, StarComponents };
 
 // Compiled::rules: the rule, PERIOD and LEADING_DIR, and ICASE.
 constexpr unsigned char kPeriodRule = 4, kLeadingDirRule = 8, kFoldRule = 16, kPieceRules = 32;
@@ -295,13 +304,20 @@ constexpr PieceRule rule_of(unsigned char rules) { return static_cast<PieceRule>
 template <class Fold, unsigned char Rules> int match_plain_pieces(const Compiled &c, const byte *s, std::size_t n) {
     constexpr bool period = (Rules & kPeriodRule) != 0;
     const auto last_match = [&c](const byte *x, std::size_t xn) { return c.exec(c, x, xn) != 0; };
-    // The table holds every value of the rules byte, the two unused bits
-    // of the rule among them (read as Components, never compiled).
+    // The table holds every value of the rules byte, StarComponents with
+    // the flags it is never compiled with among them.
     constexpr PieceRule rule = rule_of(Rules);
     if (rule == PieceRule::LeadingPeriod)
         return leading_period_match(s, n, c.pattern, c.len, last_match) ? 1 : 0;
     if (rule == PieceRule::OneComponent)
         return one_component_match(s, n, c.pattern, c.len, period, last_match) ? 1 : 0;
+    if (rule == PieceRule::StarComponents) {
+        // A last component of stars only ("*/*") takes any: no call for it.
+        const auto last_takes = [&c, &last_match](const byte *x, std::size_t xn) {
+            return c.shape == Shape::Anything || last_match(x, xn);
+        };
+        return star_components_match(s, n, c.pattern, c.len, c.slashes, period, last_takes) ? 1 : 0;
+    }
     const auto plain_match = [](const byte *x, std::size_t xn, const byte *q, std::size_t qn) {
         return match_sized<Fold>(x, xn, q, qn) != 0;
     };
@@ -353,9 +369,16 @@ bool compile_plain_pieces(Compiled &c, const char *pattern, std::size_t len, uns
         return true; // the flags change nothing here: a plain form
     c.form = Form::PlainPieces;
     c.last_component = static_cast<std::uint16_t>(pieces.last_component);
-    const PieceRule rule = !d.pathname                                    ? PieceRule::LeadingPeriod
-                           : pieces.last_component == 0 && !d.leading_dir ? PieceRule::OneComponent
-                                                                          : PieceRule::Components;
+    // Components of stars only before the last, a few of them, are counted
+    // rather than matched.
+    const std::size_t star_slashes = d.pathname && !d.leading_dir && pieces.last_component != 0
+                                         ? star_components_before(p, pieces.last_component)
+                                         : 0;
+    const PieceRule rule = !d.pathname                                      ? PieceRule::LeadingPeriod
+                           : pieces.last_component == 0 && !d.leading_dir   ? PieceRule::OneComponent
+                           : star_slashes != 0 && star_slashes <= UINT8_MAX ? PieceRule::StarComponents
+                                                                            : PieceRule::Components;
+    c.slashes = static_cast<byte>(rule == PieceRule::StarComponents ? star_slashes : 0);
     // Components decide late: their first literal byte is tested before the
     // table is read (the other rules' plain forms test it themselves), and
     // so is the last one of any rule but PERIOD's alone, where without
@@ -368,6 +391,45 @@ bool compile_plain_pieces(Compiled &c, const char *pattern, std::size_t len, uns
                                          (d.leading_dir ? kLeadingDirRule : 0) | (d.icase ? kFoldRule : 0) |
                                          (first_literal ? kFirstLiteral : 0) | (last_literal ? kLastLiteral : 0));
     return true;
+}
+
+// Whether the subject's last byte is in the set and, where the pieces end
+// with a literal byte (Before), the one before it is that byte: both
+// tested together, which decides most subjects.
+// Computed without a branch on the bytes: where that is the whole match,
+// a subject costs no mispredicted branch either.
+template <class Fold, bool Before> STRMATCH_INLINE int last_two_pass(const Compiled &c, const byte *s, std::size_t n) {
+    if (n < (Before ? 2u : 1u))
+        return 0;
+    const byte last = s[n - 1];
+    const int in_set = static_cast<int>((c.last_set.word(last) >> (last & 63)) & 1u);
+    return Before ? in_set & static_cast<int>(Fold::fold(s[n - 2]) == c.before) : in_set;
+}
+
+// Then the pieces before the set's byte: by their plain form, kept as
+// c.middle, where the flags left them one (and none where they are a star
+// and that byte: Decides)...
+template <class Fold, bool Before, bool Decides>
+int match_plain_last_set(const Compiled &c, const byte *s, std::size_t n) {
+    const int pass = last_two_pass<Fold, Before>(c, s, n);
+    if (Decides)
+        return pass;
+    return pass != 0 ? c.middle(c, s, n - 1) : 0;
+}
+
+// ...and by the rules of their plain pieces (Form::LastSet) otherwise.
+STRMATCH_NOINLINE int match_last_set(const Compiled &c, const byte *s, std::size_t n) {
+    const bool icase = (c.rules & kFoldRule) != 0;
+    const int pass = c.has_before
+                         ? (icase ? last_two_pass<AsciiFold, true>(c, s, n) : last_two_pass<ExactFold, true>(c, s, n))
+                         : last_two_pass<ExactFold, false>(c, s, n);
+    return pass != 0 ? match_pieces_by_rules(c, s, n - 1) : 0;
+}
+
+template <class Fold> Exec plain_last_set_exec(bool before, bool decides) {
+    if (decides)
+        return &match_plain_last_set<Fold, true, true>;
+    return before ? &match_plain_last_set<Fold, true, false> : &match_plain_last_set<Fold, false, false>;
 }
 
 // Plain pieces then one bracket expression, such as "*.[ch]": the bracket
@@ -391,14 +453,21 @@ bool compile_last_set(Compiled &c, const char *pattern, std::size_t len, unsigne
     if (c.shape == Shape::OneSegment || c.shape == Shape::General)
         return false; // the set would take the middle's room
     c.last_set = e.set;
-    c.form = Form::LastSet;
+    c.has_before = at > 0 && !is_wildcard(p[at - 1]);
+    c.before = c.has_before ? (d.icase ? AsciiFold::fold(p[at - 1]) : p[at - 1]) : 0;
+    c.decides = c.has_before && c.rules == 0 && c.shape == Shape::Ends && c.ends_len == 1 && c.tail_len == 1;
+    if (c.rules != 0) {
+        c.form = Form::LastSet;
+        return true;
+    }
+    // Where the flags leave the pieces a plain form, the set's test is
+    // that form's exec, which strmatch_exec jumps to as it does for any
+    // plain pattern, and the pieces' own is kept in the middle's place,
+    // which a form without a middle leaves free.
+    c.middle = c.exec;
+    c.exec = d.icase ? plain_last_set_exec<AsciiFold>(c.has_before, c.decides)
+                     : plain_last_set_exec<ExactFold>(c.has_before, c.decides);
     return true;
-}
-
-STRMATCH_NOINLINE int match_last_set(const Compiled &c, const byte *s, std::size_t n) {
-    if (n == 0 || !c.last_set.has(s[n - 1]))
-        return 0;
-    return c.rules != 0 ? match_pieces_by_rules(c, s, n - 1) : c.exec(c, s, n - 1);
 }
 
 } // namespace
@@ -444,14 +513,17 @@ STRMATCH_API int strmatch_compile(strmatch_pattern *compiled, const char *patter
     return 0;
 }
 
-STRMATCH_API int strmatch_exec(const strmatch_pattern *compiled, const char *subject, std::size_t len) noexcept {
+STRMATCH_API __attribute__((aligned(64))) int strmatch_exec(const strmatch_pattern *compiled, const char *subject,
+                                                            std::size_t len) noexcept {
     const Form form = static_cast<Form>(compiled->private_.bytes[0]);
     const Compiled &c = *std::launder(reinterpret_cast<const Compiled *>(compiled->private_.bytes));
     if (form != Form::Plain) { // one test on the plain form's way
         if (form == Form::Dialect) {
             const DialectForm &f =
                 *std::launder(reinterpret_cast<const DialectForm *>(compiled->private_.bytes + kDialectAt));
-            const int decided = f.search_only ? -1 : dialect_ends_decide(f, sized_bytes(subject), len);
+            if (f.search_only)
+                return dialect_search(f, sized_bytes(subject), len) ? 1 : 0;
+            const int decided = dialect_ends_decide(f, sized_bytes(subject), len);
             return decided >= 0 ? decided : dialect_exec(f, subject, len);
         }
         if (form == Form::PlainPieces)

@@ -165,15 +165,16 @@ struct All {
             return;
         keep(static_cast<int>(id));
         if (b.repeats.repeated(id))
-            keep_repeats(b.repeats.members_begin(id), b.repeats.members_end(id));
+            keep_repeats(b.repeats.members(id));
     }
 
     // Ascending indices above their leader's, just kept: once one is beyond
     // every index a full array keeps, so are the rest, which are only
     // counted. A full array that is not a heap yet holds nothing above the
     // leader (it was appended last, or counted as beyond them all).
-    void keep_repeats(const std::uint32_t *from, const std::uint32_t *to) {
-        for (; from != to; ++from) {
+    void keep_repeats(Repeats::Members m) {
+        const std::uint32_t *to = m.end;
+        for (const std::uint32_t *from = m.begin; from != to; ++from) {
             const int id = static_cast<int>(*from);
             if (held == capacity && (!heap || id > out[0])) {
                 count += static_cast<std::size_t>(to - from);

@@ -6,6 +6,7 @@
 #ifndef STRMATCH_SET_HASH_H
 #define STRMATCH_SET_HASH_H
 
+#include "core/blocks.h"
 #include "core/buffer.h"
 #include "core/fold.h"
 
@@ -22,13 +23,14 @@ inline std::uint64_t mix_bits(std::uint64_t h) {
     return h;
 }
 
-// The r < 8 bytes at s as one word, each byte in its place (on a
-// little-endian machine): two loads that may overlap instead of a loop,
-// reading nothing outside s[0, r). Bytes both loads read are the same
-// bytes in the same place, so or-ing them changes nothing.
+// The r < 8 bytes at s as one word, byte k at bits 8k on every machine:
+// two loads that may overlap instead of a loop, reading nothing outside
+// s[0, r). Bytes both loads read are the same bytes in the same place, so
+// or-ing them changes nothing (with the machine's own byte order they would
+// not be, and a folded key would hash unlike its other case).
 inline std::uint64_t last_bytes(const byte *s, std::size_t r) {
     if (r >= 4)
-        return load4(s) | std::uint64_t{load4(s + r - 4)} << (8 * (r - 4));
+        return load4_lowest_first(s) | std::uint64_t{load4_lowest_first(s + r - 4)} << (8 * (r - 4));
     if (r == 0)
         return 0;
     return s[0] | std::uint64_t{s[r / 2]} << (8 * (r / 2)) | std::uint64_t{s[r - 1]} << (8 * (r - 1));

@@ -338,11 +338,14 @@ template <bool kLowest> STRMATCH_NOINLINE int best_looked_up(const Built &b, con
 
 // A set of one pattern answers by the pattern's own match, with nothing
 // before it: its quick check would only repeat the match's own first tests.
+bool only_pattern_matches(const Built &b, const char *subject, std::size_t len) {
+    STRMATCH_COUNT_WORK_DONE(Work::candidate_match);
+    return strmatch_exec(&b.compiled[0], subject, len) == 1;
+}
+
 template <bool kLowest> int best(const Built &b, const char *subject, std::size_t len) {
-    if (b.compiled.size() == 1) {
-        STRMATCH_COUNT_WORK_DONE(Work::candidate_match);
-        return strmatch_exec(&b.compiled[0], subject, len) == 1 ? 0 : -1;
-    }
+    if (b.compiled.size() == 1)
+        return only_pattern_matches(b, subject, len) ? 0 : -1;
     return b.looped ? looped_best<kLowest>(b, subject, len) : best_looked_up<kLowest>(b, subject, len);
 }
 
@@ -406,6 +409,13 @@ STRMATCH_API std::size_t strmatch_set_matches(const strmatch_set *set, const cha
     if (set == nullptr || set->built == nullptr)
         return 0;
     const Built &b = *set->built;
+    if (b.compiled.size() == 1) {
+        if (!only_pattern_matches(b, subject, len))
+            return 0;
+        if (indices != nullptr && capacity != 0)
+            indices[0] = 0;
+        return 1;
+    }
     All v{b, subject, len, indices, indices != nullptr ? capacity : 0};
     if (b.looped)
         v.every(static_cast<std::uint32_t>(b.compiled.size()));

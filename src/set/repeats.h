@@ -75,8 +75,14 @@ class Repeats {
     bool filed(std::uint32_t id) const { return role(id) != kBetween; }
 
     // The patterns that repeat the leader `id` (repeated(id)), ascending.
-    const std::uint32_t *members_begin(std::uint32_t id) const { return members_.data() + group_of(id).begin; }
-    const std::uint32_t *members_end(std::uint32_t id) const { return members_.data() + group_of(id).end; }
+    struct Members {
+        const std::uint32_t *begin;
+        const std::uint32_t *end;
+    };
+    Members members(std::uint32_t id) const {
+        const Group &g = group_of(id);
+        return Members{members_.data() + g.begin, members_.data() + g.end};
+    }
 
   private:
     // The role of a pattern, two bits.
