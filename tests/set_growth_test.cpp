@@ -146,6 +146,14 @@ TEST(SetGrowth, SharedKeysHandOutFewCandidates) {
          STRMATCH_PATHNAME | STRMATCH_GLOBSTAR,
          "base/dir/x/y/n7",
          3},
+        // a head as long as the longest key weighs, but shared by thousands:
+        // the paths under the folder hold it too
+        {"a long folder's rules, told apart by their short names",
+         numbered("work/tree/build/benchmarks/peers/checkout/**/n", 2000, ""),
+         {},
+         STRMATCH_PATHNAME | STRMATCH_GLOBSTAR,
+         "work/tree/build/benchmarks/peers/checkout/x/y/n7",
+         3},
         // a word of one pattern weighs little against a head of two: most
         // paths hold ".py", few start with the folder (beside more words
         // than are matched each)

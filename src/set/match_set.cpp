@@ -142,7 +142,7 @@ unsigned bit_width(std::size_t x) {
 // apart, but a head of a few patterns is not given up for a short word that
 // most paths hold. `shares` holds the keys of every choice of every
 // pattern, sorted.
-constexpr long kShareCost = 4;
+constexpr long kShareCost = 8;
 Plan least_shared(const Choices &c, const FiledText &t, unsigned flags, const Buffer<std::uint64_t> &shares) {
     if (c.count == 1)
         return c.plans[0];
