@@ -201,10 +201,7 @@ int fnmatch_answer(bool matched) { return matched ? 0 : STRMATCH_FNM_NOMATCH; }
 inline bool no_star_after_the_first(const byte *p) {
     while (*p == '*')
         ++p;
-    for (; *p != 0; ++p)
-        if (*p == '*')
-            return false;
-    return true;
+    return std::strchr(reinterpret_cast<const char *>(p), '*') == nullptr;
 }
 
 // The general match, the NUL-terminated one of terminated.h: out of line,

@@ -258,8 +258,19 @@ inline const char *slash_or_end(const char *s) {
 #endif
 }
 
-// Where the bracket expression at `open` ends, for one that the plain
-// reader takes and that ends the pattern; nullptr for any other.
+// Whether the NUL-terminated p ends within a few bytes: only then is a
+// bracket expression at p read to see whether it ends the pattern, so that
+// a long one costs the general match no reading more than it makes.
+inline bool ends_soon(const byte *p) {
+    constexpr std::size_t kFew = 32;
+    for (std::size_t i = 0; i < kFew; ++i)
+        if (p[i] == 0)
+            return true;
+    return false;
+}
+
+// Whether the bracket expression at `open` is one that the plain reader
+// takes and that ends the pattern.
 inline bool is_last_plain_bracket(const byte *open, bool icase) {
     BracketShape shape;
     bool handled;
@@ -292,7 +303,7 @@ inline int fnmatch_plain_pieces(const byte *p, const byte *s, const Dialect &d) 
         if (c == 0)
             break;
         if (c == '[' && d.classes) {
-            if (!is_last_plain_bracket(p + m, d.icase))
+            if (!ends_soon(p + m) || !is_last_plain_bracket(p + m, d.icase))
                 return -1;
             bracket = p + m;
             break;

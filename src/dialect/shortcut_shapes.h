@@ -21,6 +21,10 @@
 
 namespace strmatch_detail {
 
+// The longest plain bracket expression whose members may fit in the ranges
+// of a ByteRanges, with room for reversed ranges, which hold nothing.
+constexpr std::ptrdiff_t kShortBracket = 32;
+
 // simple_element_end, which also gives the element's bytes as `ranges`
 // (`ranged` true) where they are read straight from the pattern: for a
 // literal, or a plain bracket expression that is not negated, without
@@ -63,10 +67,9 @@ STRMATCH_NOINLINE inline bool element_between_stars_read(const byte *s, std::siz
 
 // "*x*" at place.p (its first star): x sought in one scan of the rest of
 // the subject (of its component under PATHNAME), as the flat matcher does,
-// the pattern measured no further than x; Open for any other pattern. x's
-// bytes are `ranges` where `ranged` (read_simple_element has read them).
+// the pattern measured no further than x; Open for any other pattern.
 inline Decided element_between_stars(const byte *s, const TerminatedPlace &place, const byte *x, const byte *after_x,
-                                     const ByteRanges &ranges, bool ranged, const Dialect &d) {
+                                     const Dialect &d) {
     if (*after_x != '*' || !only_stars_to_nul(after_x) || (*x == '\\' && d.pathname && x[1] == '/') ||
         (*x == '/' && d.pathname))
         return Decided::Open;
@@ -76,6 +79,12 @@ inline Decided element_between_stars(const byte *s, const TerminatedPlace &place
     const std::size_t reach = star_reach(s, pos, n, d);
     if (reach != n && !d.leading_dir)
         return Decided::No;
+    // Four ranges take at most fourteen bytes of a bracket expression: a
+    // longer one is not read a third time for them.
+    ByteRanges ranges;
+    bool ranged = false;
+    if (after_x - x <= kShortBracket)
+        read_simple_element(x, d, ranges, ranged);
     if (ranged)
         return ranges.any_in(s + pos, reach - pos) ? Decided::Yes : Decided::No;
     return element_between_stars_read(s, n, pos, reach, x, after_x, d) ? Decided::Yes : Decided::No;

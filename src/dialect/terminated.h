@@ -61,12 +61,9 @@ inline bool terminated_match(const byte *s, const byte *p, const Dialect &d) {
     const byte *x = place.p;
     while (*x == '*')
         ++x;
-    ByteRanges ranges;
-    bool ranged = false;
-    const byte *const after_x = read_simple_element(x, d, ranges, ranged);
-    const Decided decided = after_x != nullptr && *after_x == '*'
-                                ? element_between_stars(s, place, x, after_x, ranges, ranged, d)
-                                : star_then_last_segment(s, place, d);
+    const byte *const after_x = simple_element_end(x, d);
+    const Decided decided = after_x != nullptr && *after_x == '*' ? element_between_stars(s, place, x, after_x, d)
+                                                                  : star_then_last_segment(s, place, d);
     if (decided != Decided::Open)
         return decided == Decided::Yes;
     return hand_over(s, place, d);
