@@ -44,10 +44,15 @@
 // For a lambda, after its parameters: one called from several places of an
 // inlined loop is otherwise often left a call, its captures on the stack.
 #define STRMATCH_INLINE_LAMBDA __attribute__((always_inline))
+// For an entry point that every call of a kind goes through: starting a
+// cache line, its first tests sit in one fetch block, wherever the rest of
+// the library moves it.
+#define STRMATCH_LINE_ALIGNED __attribute__((aligned(64)))
 #else
 #define STRMATCH_NOINLINE
 #define STRMATCH_INLINE inline
 #define STRMATCH_INLINE_LAMBDA
+#define STRMATCH_LINE_ALIGNED
 #endif
 
 namespace strmatch_detail {

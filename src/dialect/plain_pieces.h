@@ -284,7 +284,6 @@ inline int fnmatch_plain_pieces(const byte *p, const byte *s, const Dialect &d) 
         return -1;
     const char *rest = reinterpret_cast<const char *>(s);
     std::size_t m = 0, last_component = 0;
-    std::size_t literal_from = 0;  // after the pattern's last wildcard
     const byte *bracket = nullptr; // the one that ends the pattern, after the pieces p[0, m)
     for (;; ++m) {
         const byte c = p[m];
@@ -300,8 +299,6 @@ inline int fnmatch_plain_pieces(const byte *p, const byte *s, const Dialect &d) 
         }
         if (c == '\\' && d.escape)
             return -1;
-        if (is_wildcard(c))
-            literal_from = m + 1;
         if (c == '/' && d.pathname) {
             // The '/' is a literal one, whatever follows, and the stars
             // before it take the subject's component up to its next '/':
@@ -349,6 +346,9 @@ inline int fnmatch_plain_pieces(const byte *p, const byte *s, const Dialect &d) 
     }
     if (differs_at_end(last, last_len, bytes(rest), n, d.icase))
         return 0;
+    std::size_t literal_from = m; // after the last component's last wildcard
+    while (literal_from > last_component && !is_wildcard(p[literal_from - 1]))
+        --literal_from;
     if (literal_from == last_component + 1 && last[0] == '*') // "*.c": a compare of the tail
         return ends_with(bytes(rest), n, p + literal_from, m - literal_from, d.icase) ? 1 : 0;
     const char *pattern = reinterpret_cast<const char *>(last);

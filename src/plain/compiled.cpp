@@ -513,8 +513,8 @@ STRMATCH_API int strmatch_compile(strmatch_pattern *compiled, const char *patter
     return 0;
 }
 
-STRMATCH_API __attribute__((aligned(64))) int strmatch_exec(const strmatch_pattern *compiled, const char *subject,
-                                                            std::size_t len) noexcept {
+STRMATCH_API STRMATCH_LINE_ALIGNED int strmatch_exec(const strmatch_pattern *compiled, const char *subject,
+                                                     std::size_t len) noexcept {
     const Form form = static_cast<Form>(compiled->private_.bytes[0]);
     const Compiled &c = *std::launder(reinterpret_cast<const Compiled *>(compiled->private_.bytes));
     if (form != Form::Plain) { // one test on the plain form's way
