@@ -43,7 +43,15 @@ SKIP = ("/proc", "/sys", "/dev", "/run", "/tmp", "/var/tmp",
 
 
 def skipped(path, out):
-    return path.startswith(SKIP) or path.startswith(out)
+    return path.startswith(SKIP) or path.startswith(out) or made_here(path)
+
+
+def made_here(folder):
+    """A build folder or another checkout of this project: their ignore files
+    are this benchmark's own (the git peer's copy of the rules) or the
+    project's, not the machine's."""
+    return (os.path.isfile(os.path.join(folder, "CMakeCache.txt"))
+            or os.path.isfile(os.path.join(folder, "bench", "ignore_workload.py")))
 
 
 def find_ignore_files(out):
