@@ -98,6 +98,25 @@ void expect_same_answers(const std::vector<Pattern> &patterns, const std::vector
 
 constexpr unsigned kIcase = STRMATCH_ICASE;
 
+// A filing case: the pattern at index 1 of `patterns` matches every subject
+// of `matching` and none of `close` (asked of the loop, so that a case
+// cannot pass by matching nothing), and the set answers as the loop on all.
+void expect_filed_case(const std::vector<Pattern> &patterns, const std::vector<std::string> &matching,
+                       const std::vector<std::string> &close) {
+    const Loop loop(patterns);
+    for (const std::string &s : matching) {
+        const std::vector<int> m = loop.matches(s);
+        EXPECT_TRUE(std::find(m.begin(), m.end(), 1) != m.end()) << s << " should match";
+    }
+    for (const std::string &s : close) {
+        const std::vector<int> m = loop.matches(s);
+        EXPECT_TRUE(std::find(m.begin(), m.end(), 1) == m.end()) << s << " should not match";
+    }
+    std::vector<std::string> subjects = matching;
+    subjects.insert(subjects.end(), close.begin(), close.end());
+    expect_same_answers(patterns, subjects);
+}
+
 // ------------------------------------------------------------ interface
 
 TEST(SetInterface, IndicesFollowTheOrderOfAdding) {
@@ -557,18 +576,7 @@ TEST(SetLookups, DialectPatternsAreFiledByWhatTheyRequire) {
                                             {c.pattern, 0},
                                             {c.pattern, c.flags | STRMATCH_ICASE},
                                             {c.pattern, c.flags & ~kPath}};
-        const Loop loop(patterns);
-        for (const std::string &s : c.matching) {
-            const std::vector<int> m = loop.matches(s);
-            EXPECT_TRUE(std::find(m.begin(), m.end(), 1) != m.end()) << s << " should match";
-        }
-        for (const std::string &s : c.close) {
-            const std::vector<int> m = loop.matches(s);
-            EXPECT_TRUE(std::find(m.begin(), m.end(), 1) == m.end()) << s << " should not match";
-        }
-        std::vector<std::string> subjects = c.matching;
-        subjects.insert(subjects.end(), c.close.begin(), c.close.end());
-        expect_same_answers(patterns, subjects);
+        expect_filed_case(patterns, c.matching, c.close);
     }
 }
 
@@ -655,18 +663,7 @@ TEST(SetLookups, BracedPatternsAreFiledByTheirAlternatives) {
                                             {"*b", 0},
                                             {c.pattern, c.flags & ~kPath},
                                             {c.pattern, c.flags}};
-        const Loop loop(patterns);
-        for (const std::string &s : c.matching) {
-            const std::vector<int> m = loop.matches(s);
-            EXPECT_TRUE(std::find(m.begin(), m.end(), 1) != m.end()) << s << " should match";
-        }
-        for (const std::string &s : c.close) {
-            const std::vector<int> m = loop.matches(s);
-            EXPECT_TRUE(std::find(m.begin(), m.end(), 1) == m.end()) << s << " should not match";
-        }
-        std::vector<std::string> subjects = c.matching;
-        subjects.insert(subjects.end(), c.close.begin(), c.close.end());
-        expect_same_answers(patterns, subjects);
+        expect_filed_case(patterns, c.matching, c.close);
     }
 }
 
