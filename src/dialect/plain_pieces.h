@@ -258,14 +258,15 @@ inline const char *slash_or_end(const char *s) {
 #endif
 }
 
-// Whether the NUL-terminated p ends within a few bytes: only then is a
-// bracket expression at p read to see whether it ends the pattern, so that
-// a long one costs the general match no reading more than it makes.
-inline bool ends_soon(const byte *p) {
+// Whether the NUL-terminated p ends within a few bytes and on a ']', as a
+// bracket expression at p must if it ends the pattern: only then is the
+// bracket read to see whether it does, so that a long one, or one that
+// other elements follow (`*[0-9]*`), costs the general match no reading.
+inline bool may_end_on_bracket(const byte *p) {
     constexpr std::size_t kFew = 32;
     for (std::size_t i = 0; i < kFew; ++i)
         if (p[i] == 0)
-            return true;
+            return p[i - 1] == ']';
     return false;
 }
 
@@ -303,7 +304,7 @@ inline int fnmatch_plain_pieces(const byte *p, const byte *s, const Dialect &d) 
         if (c == 0)
             break;
         if (c == '[' && d.classes) {
-            if (!ends_soon(p + m) || !is_last_plain_bracket(p + m, d.icase))
+            if (!may_end_on_bracket(p + m) || !is_last_plain_bracket(p + m, d.icase))
                 return -1;
             bracket = p + m;
             break;
