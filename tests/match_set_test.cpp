@@ -754,6 +754,18 @@ std::vector<unsigned> accepted_flags() {
     return flags;
 }
 
+// Every combination of those flags, in increasing order.
+std::vector<unsigned> every_flag_combination() {
+    unsigned all = 0;
+    for (unsigned f : accepted_flags())
+        all |= f;
+    std::vector<unsigned> combinations;
+    for (unsigned flags = 0; flags <= all; ++flags)
+        if ((flags & ~all) == 0)
+            combinations.push_back(flags);
+    return combinations;
+}
+
 TEST(SetRandom, EveryAnswerIsTheLoops) {
     std::mt19937 rng(14);
     const std::vector<unsigned> flags = accepted_flags();
@@ -792,13 +804,7 @@ std::string random_dialect_pattern(std::mt19937 &rng) {
 
 TEST(SetRandom, DialectPatternsUnderEveryFlagCombination) {
     std::mt19937 rng(24);
-    const std::vector<unsigned> accepted = accepted_flags();
-    unsigned all = 0;
-    for (unsigned f : accepted)
-        all |= f;
-    for (unsigned flags = 0; flags <= all; ++flags) {
-        if ((flags & ~all) != 0)
-            continue;
+    for (unsigned flags : every_flag_combination()) {
         for (int round = 0; round < scaled(3); ++round) {
             std::vector<Pattern> patterns;
             for (int i = 0; i < 30; ++i)
@@ -855,12 +861,8 @@ void add_braced(std::mt19937 &rng, int depth, Braced &out) {
 // changed, and random ones.
 TEST(SetRandom, BracedPatternsUnderEveryFlagCombination) {
     std::mt19937 rng(26);
-    const std::vector<unsigned> accepted = accepted_flags();
-    unsigned all = 0;
-    for (unsigned f : accepted)
-        all |= f;
-    for (unsigned flags = STRMATCH_BRACES; flags <= all; ++flags) {
-        if ((flags & ~all) != 0 || (flags & STRMATCH_BRACES) == 0)
+    for (unsigned flags : every_flag_combination()) {
+        if ((flags & STRMATCH_BRACES) == 0)
             continue;
         for (int round = 0; round < scaled(3); ++round) {
             std::vector<Pattern> patterns;
@@ -892,13 +894,7 @@ TEST(SetRandom, BracedPatternsUnderEveryFlagCombination) {
 // flag combination, each pattern's flags drawn apart.
 TEST(SetRandom, SmallSetsUnderEveryFlagCombination) {
     std::mt19937 rng(4);
-    const std::vector<unsigned> accepted = accepted_flags();
-    unsigned all = 0;
-    for (unsigned f : accepted)
-        all |= f;
-    for (unsigned flags = 0; flags <= all; ++flags) {
-        if ((flags & ~all) != 0)
-            continue;
+    for (unsigned flags : every_flag_combination()) {
         for (std::size_t size = 1; size <= 6; ++size) {
             std::vector<Pattern> patterns;
             for (std::size_t i = 0; i < size; ++i)
