@@ -16,6 +16,7 @@ using strmatch_detail::Buffer;
 struct Entry {
     std::size_t lookup; // its slot in its group's lookups until place()
     std::size_t at, len;
+    unsigned flags; // ignore/shape.h: the fewest its subjects need
     int rule;
     int group;
 };
@@ -111,7 +112,9 @@ bool translate_all(strmatch_ignore &ig, const Buffer<int> &group_of_file, Buffer
                 if (shape.subject == Subject::deep)
                     group.deep_least = std::min(group.deep_least, shape.count);
                 const std::size_t slot = slot_of(shape);
-                if (!entries.push(Entry{slot, start + shape.skip, end - start - shape.skip, static_cast<int>(r), g}))
+                const std::size_t at = start + shape.skip, len = end - at;
+                const unsigned flags = flags_for(bytes.data() + at, len, shape, ig.icase);
+                if (!entries.push(Entry{slot, at, len, flags, static_cast<int>(r), g}))
                     return false;
                 start = end;
             }
@@ -149,14 +152,14 @@ bool place(strmatch_ignore &ig, Buffer<Entry> &entries) {
 // Adds the patterns of one lookup's run of entries to one of its sets.
 bool fill_set(strmatch_ignore &ig, const Buffer<char> &bytes, const Entry *run, std::size_t count, bool for_files,
               strmatch_set *&set, std::size_t &rules_at) {
-    const unsigned flags = pattern_flags(ig.icase);
     rules_at = ig.rule_of.size();
     for (std::size_t i = 0; i < count; ++i) {
         if (for_files && ig.rules[static_cast<std::size_t>(run[i].rule)].dir_only)
             continue;
         if (set == nullptr && (set = strmatch_set_new()) == nullptr)
             return false;
-        if (strmatch_set_add(set, bytes.data() + run[i].at, run[i].len, flags) < 0 || !ig.rule_of.push(run[i].rule))
+        if (strmatch_set_add(set, bytes.data() + run[i].at, run[i].len, run[i].flags) < 0 ||
+            !ig.rule_of.push(run[i].rule))
             return false;
     }
     return set == nullptr || strmatch_set_build(set) == 0;
