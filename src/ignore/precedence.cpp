@@ -4,6 +4,7 @@
 
 #include "ignore/bases.h"
 #include "ignore/literals.h"
+#include "ignore/name_filter.h"
 #include "ignore/shape.h"
 #include "ignore/translate.h"
 
@@ -51,8 +52,8 @@ bool make_groups(strmatch_ignore &ig, Buffer<int> &group_of_file) {
         int g = group_of(ig, base, file.base_len, hash);
         if (g < 0) {
             g = static_cast<int>(ig.groups.size());
-            if (!ig.groups.push(
-                    Group{file.base_at, file.base_len, file.depth, -1, hash, 0, 0, kNoDeep, 0, Firsts{0, 0, false}}))
+            if (!ig.groups.push(Group{file.base_at, file.base_len, file.depth, -1, hash, 0, 0, kNoDeep, 0,
+                                      Firsts{0, 0, false}, 0, 0}))
                 return false;
             file_base(ig, g);
         }
@@ -78,17 +79,18 @@ bool make_groups(strmatch_ignore &ig, Buffer<int> &group_of_file) {
     return true;
 }
 
-// The slot of a shape in its group's lookups: names, deep, then by count.
-std::size_t slot_of(const Shape &shape) {
+// The slot of a shape in its group's lookups: the names with a key of the
+// names' filter (ignore/name_filter.h), those without, deep, then by count.
+std::size_t slot_of(const Shape &shape, bool keyed) {
     switch (shape.subject) {
     case Subject::name:
-        return 0;
+        return keyed ? 0 : 1;
     case Subject::deep:
-        return 1;
+        return 2;
     case Subject::components:
         break;
     }
-    return 1 + shape.count;
+    return 2 + shape.count;
 }
 
 // A pattern that is a literal goes to the object's table
@@ -134,7 +136,7 @@ void note_first(strmatch_ignore &ig, const char *pattern, std::size_t len, const
 // now, and widens each group to the counts of components it needs; the
 // literals go to `literals` instead.
 bool translate_all(strmatch_ignore &ig, const Buffer<int> &group_of_file, Buffer<char> &bytes, Buffer<Entry> &entries,
-                   Buffer<LiteralRule> &literals) {
+                   Buffer<LiteralRule> &literals, Buffer<NameKey> &names) {
     Buffer<std::size_t> order, ends;
     if (!files_in_order(ig, order))
         return false;
@@ -160,11 +162,14 @@ bool translate_all(strmatch_ignore &ig, const Buffer<int> &group_of_file, Buffer
                     start = end;
                     continue;
                 }
+                bool keyed = false;
+                if (shape.subject == Subject::name && !note_name(ig, g, bytes.data() + at, len, names, &keyed))
+                    return false;
                 if (shape.subject == Subject::components)
                     group.counts = std::max(group.counts, shape.count);
                 if (shape.subject == Subject::deep)
                     group.deep_least = std::min(group.deep_least, shape.count);
-                const std::size_t slot = slot_of(shape);
+                const std::size_t slot = slot_of(shape, keyed);
                 const unsigned flags = flags_for(bytes.data() + at, len, shape, ig.icase);
                 if (!entries.push(Entry{slot, at, len, flags, static_cast<int>(r), g}))
                     return false;
@@ -182,7 +187,7 @@ bool place(strmatch_ignore &ig, Buffer<Entry> &entries) {
     std::size_t total = 0;
     for (Group &group : ig.groups) {
         group.lookups_at = total;
-        total += 2 + group.counts;
+        total += 3 + group.counts;
     }
     Buffer<std::size_t> starts;
     Buffer<Entry> sorted;
@@ -222,8 +227,10 @@ bool fill(strmatch_ignore &ig) {
     Buffer<char> bytes;
     Buffer<Entry> entries;
     Buffer<LiteralRule> literals;
-    if (!make_groups(ig, group_of_file) || !translate_all(ig, group_of_file, bytes, entries, literals) ||
-        !file_literals(ig, literals.data(), literals.size()) || !place(ig, entries))
+    Buffer<NameKey> names;
+    if (!make_groups(ig, group_of_file) || !translate_all(ig, group_of_file, bytes, entries, literals, names) ||
+        !file_literals(ig, literals.data(), literals.size()) || !build_name_filter(ig, names.data(), names.size()) ||
+        !place(ig, entries))
         return false;
     for (std::size_t e = 0; e < entries.size();) {
         std::size_t end = e;
@@ -260,6 +267,7 @@ void release_lookups(strmatch_ignore &ig) {
     ig.literals.release();
     ig.literal_slots.release();
     ig.literal_kinds = 0;
+    ig.name_filter.release();
     ig.top = -1;
 }
 

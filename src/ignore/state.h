@@ -74,8 +74,9 @@ constexpr unsigned literal_bit(LiteralKind kind) { return 1u << static_cast<unsi
 // The rules of every file at one base (folded under ICASE, as git's
 // core.ignorecase folds folder names), by the kind of subject they need
 // (see ignore/shape.h): `lookups_at` in the object's `lookups` holds the
-// names' lookup, then the deep one, then one for each count of components
-// 1, 2, ..., counts.
+// names' lookups (those the names' filter of ignore/name_filter.h passes
+// on, then the others), then the deep one, then one for each count of
+// components 1, 2, ..., counts.
 struct Group {
     std::size_t base_at, base_len; // in `bytes`: the first file's copy
     std::size_t depth;             // the base's number of components
@@ -83,9 +84,10 @@ struct Group {
     std::uint64_t hash;            // of the base, as ignore/bases.h hashes a path's head
     std::size_t lookups_at;
     std::size_t counts;
-    std::size_t deep_least; // the fewest components a pattern of the deep lookup needs
-    unsigned literal_kinds; // literal_bit of each kind it has keys of
-    Firsts wild_firsts;     // the anchored patterns whose first component is not a literal
+    std::size_t deep_least;          // the fewest components a pattern of the deep lookup needs
+    unsigned literal_kinds;          // literal_bit of each kind it has keys of
+    Firsts wild_firsts;              // the anchored patterns whose first component is not a literal
+    unsigned name_heads, name_tails; // ignore/name_filter.h: bit n for keys of n bytes
 };
 
 } // namespace strmatch_ignore_detail
@@ -105,7 +107,9 @@ struct strmatch_ignore {
     strmatch_detail::Buffer<char> literal_keys; // ignore/literals.h
     strmatch_detail::Buffer<strmatch_ignore_detail::Literal> literals;
     strmatch_detail::Buffer<strmatch_ignore_detail::LiteralSlot> literal_slots;
-    unsigned literal_kinds = 0; // of every group
+    unsigned literal_kinds = 0;                         // of every group
+    strmatch_detail::Buffer<std::uint64_t> name_filter; // ignore/name_filter.h
+    unsigned name_filter_shift = 64;
 };
 
 #endif

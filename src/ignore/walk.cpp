@@ -11,6 +11,7 @@
 #include "core/first_byte.h"
 #include "ignore/bases.h"
 #include "ignore/literals.h"
+#include "ignore/name_filter.h"
 #include "ignore/state.h"
 
 using namespace strmatch_ignore_detail;
@@ -101,13 +102,15 @@ int deciding_rule(const strmatch_ignore &ig, const char *path, const Head &head,
         const std::size_t below = group.base_len == 0 ? 0 : group.base_len + 1;
         const std::size_t count = head.depth - group.depth;
         int found = literal_name_rule(ig, g, group, path, head, is_dir);
-        found = std::max(found, last_rule(ig, lookups[0], path + head.start, head.end - head.start, is_dir));
+        if (names_may_match(ig, g, group, path + head.start, head.end - head.start))
+            found = std::max(found, last_rule(ig, lookups[0], path + head.start, head.end - head.start, is_dir));
+        found = std::max(found, last_rule(ig, lookups[1], path + head.start, head.end - head.start, is_dir));
         if ((firsts.literal_counts & count_bit(count)) != 0)
             found = std::max(found, literal_rule(ig, LiteralKind::path, g, head.head, path, head.end, is_dir));
         if (count <= group.counts && (firsts.set_counts & count_bit(count)) != 0)
-            found = std::max(found, last_rule(ig, lookups[1 + count], path + below, head.end - below, is_dir));
+            found = std::max(found, last_rule(ig, lookups[2 + count], path + below, head.end - below, is_dir));
         if (count >= group.deep_least && firsts.deep)
-            found = std::max(found, last_rule(ig, lookups[1], path + below, head.end - below, is_dir));
+            found = std::max(found, last_rule(ig, lookups[2], path + below, head.end - below, is_dir));
         if (found >= 0)
             return found;
     }
