@@ -114,9 +114,12 @@ bool file_literals(strmatch_ignore &ig, const LiteralRule *rules, std::size_t co
         same->firsts.literal_counts |= r->firsts.literal_counts;
         same->firsts.set_counts |= r->firsts.set_counts;
         same->firsts.deep = same->firsts.deep || r->firsts.deep;
-        same->folders_rule = r->rule > same->folders_rule ? r->rule : same->folders_rule;
-        if (!r->dir_only && r->rule > same->files_rule)
-            same->files_rule = r->rule;
+        // the rules come in precedence order: a later one of a key decides
+        if (r->rule >= 0) {
+            same->folders_rule = r->rule;
+            if (!r->dir_only)
+                same->files_rule = r->rule;
+        }
     }
     return true;
 }
