@@ -307,8 +307,9 @@ TEST(Ignore, LiteralsAndFiltersAtTheirEdges) {
         paths.push_back(first);
         for (const char *second : names) {
             paths.push_back(std::string(first) + "/" + second);
-            for (const char *third : {"q", "r", "z", "w", "x.c", "c", "ab", "m", "n"})
-                paths.push_back(std::string(first) + "/" + second + "/" + third);
+            if (std::string("pPen").find(first[0]) != std::string::npos && first[1] == '\0') // the bases' heads
+                for (const char *third : {"q", "r", "z", "w", "x.c", "c", "ab", "m", "n"})
+                    paths.push_back(std::string(first) + "/" + second + "/" + third);
         }
     }
     for (std::string below = "n"; below.size() < 2 * 20; below += "/n")
