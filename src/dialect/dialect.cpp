@@ -144,14 +144,13 @@ inline bool differs_at_a_literal_start(const char *pattern, const char *string, 
     return c != 0 && c != '*' && c != '?' && c != '[' && c != '\\' && string[0] != c;
 }
 
-// Where the pattern starts with a plain bracket expression, most subjects
-// are decided by their first byte: one that it does not take fails, and
-// where only stars follow, the rest is decided here too. That costs a read
-// of the expression against one byte, before anything is set up; -1 where
-// the general match decides.
+// Where the pattern starts with a plain bracket expression (pattern[0] is
+// '[', neither string a nullptr: the dispatch below has tested that), most
+// subjects are decided by their first byte: one that it does not take
+// fails, and where only stars follow, the rest is decided here too. That
+// costs a read of the expression against one byte, before anything is set
+// up; -1 where the general match decides.
 inline int first_bracket_decides(const char *pattern, const char *string, int flags) {
-    if (pattern == nullptr || string == nullptr || pattern[0] != '[')
-        return -1;
     const byte *p = reinterpret_cast<const byte *>(pattern);
     const byte *s = reinterpret_cast<const byte *>(string);
     const byte b = s[0];
@@ -210,12 +209,15 @@ STRMATCH_NOINLINE int fnmatch_in_place(const char *pattern, const char *string, 
     return fnmatch_answer(terminated_match(sized_bytes(string), sized_bytes(pattern), fnmatch_dialect(flags)));
 }
 
-// The ways in after the first byte's test, each out of line, which
-// strmatch_fnmatch reaches by a tail call: the subjects that differ from a
-// literal start pay for no frame, and each way for its own only.
+// The ways in after the first byte's test, each out of line but the first,
+// which strmatch_fnmatch reaches by a tail call: the subjects that differ
+// from a literal start pay for no frame, and each way for its own only.
 
-// A pattern that starts with a bracket expression.
-STRMATCH_NOINLINE int fnmatch_bracket_first(const char *pattern, const char *string, int flags) {
+// A pattern that starts with a bracket expression, neither string a
+// nullptr: inline where strmatch_fnmatch is, as most of its subjects are
+// decided by a few steps of reading, to which a jump more would add a
+// tenth ("[Mm]akefile", "[!.]*").
+STRMATCH_INLINE int fnmatch_bracket_first(const char *pattern, const char *string, int flags) {
     const int first = first_bracket_decides(pattern, string, flags);
     return first >= 0 ? first : fnmatch_in_place(pattern, string, flags);
 }
@@ -238,12 +240,22 @@ STRMATCH_NOINLINE int fnmatch_past_the_first_byte(const char *pattern, const cha
     return fnmatch_answer(terminated_match(s, p, d));
 }
 
-// The ways in after the flags' test.
+// A star then a bracket expression ("*[0-9]*"): the in-place match at
+// once, whose first shortcut is "*x*". The walk of plain pieces would stop
+// at the bracket, having read it where it ends the pattern ("*[ch]"), which
+// the in-place match's star and last segment decide as soon.
+inline bool star_then_bracket_first(const char *pattern) { return pattern[0] == '*' && pattern[1] == '['; }
+
+// The ways in after the flags' test. The bracket expression's is tested
+// first, so that the registers it saves are saved on its way only.
 inline int fnmatch_dispatch(const char *pattern, const char *string, int flags) {
+    const bool both = pattern != nullptr && string != nullptr;
+    if (both && pattern[0] == '[')
+        return fnmatch_bracket_first(pattern, string, flags);
     if (differs_at_a_literal_start(pattern, string, flags))
         return STRMATCH_FNM_NOMATCH;
-    if (pattern != nullptr && string != nullptr && pattern[0] == '[')
-        return fnmatch_bracket_first(pattern, string, flags);
+    if (both && star_then_bracket_first(pattern))
+        return fnmatch_in_place(pattern, string, flags);
     return fnmatch_past_the_first_byte(pattern, string, flags);
 }
 
