@@ -169,6 +169,43 @@ TEST(Braces, ManyAlternativesAndDeepNesting) {
     EXPECT_EQ(compiled(open, "b", B), 0);
 }
 
+// Braces side by side: more tokens than states, so that the marks' scratch
+// is larger than the sweep's rows; and one level of stack for them all, so
+// that 60,000 of them under GLOBSTAR (eight bits a level) still fit.
+TEST(Braces, ManyBracesSideBySide) {
+    std::string row;
+    for (int i = 0; i < 100; ++i)
+        row += "{a,}";
+    row += "x";
+    for (unsigned flags : {B, B | STRMATCH_PERIOD | STRMATCH_CLASSES, B | GS}) {
+        EXPECT_EQ(compiled(row, "x", flags), 1);
+        EXPECT_EQ(compiled(row, std::string(37, 'a') + "x", flags), 1);
+        EXPECT_EQ(compiled(row, std::string(100, 'a') + "x", flags), 1);
+        EXPECT_EQ(compiled(row, std::string(101, 'a') + "x", flags), 0);
+        EXPECT_EQ(compiled(row, "xa", flags), 0);
+    }
+    // braces and pairs that are none, marked apart
+    std::string mixed;
+    for (int i = 0; i < 100; ++i)
+        mixed += "{a,}{}";
+    mixed += "x";
+    for (unsigned flags : {B, B | GS}) {
+        std::string subject;
+        for (int i = 0; i < 100; ++i)
+            subject += i % 3 == 0 ? "a{}" : "{}";
+        EXPECT_EQ(compiled(mixed, subject + "x", flags), 1);
+        EXPECT_EQ(compiled(mixed, std::string(100, 'a') + "x", flags), 0);
+        EXPECT_EQ(compiled(mixed, "a" + subject + "x", flags), 0);
+    }
+    std::string many;
+    for (int i = 0; i < 60000; ++i)
+        many += "{a,b}";
+    strmatch_pattern c;
+    ASSERT_EQ(strmatch_compile(&c, many.data(), many.size(), B | GS), 0);
+    EXPECT_EQ(strmatch_exec(&c, "c", 1), 0);
+    EXPECT_EQ(strmatch_exec(&c, "ab", 2), 0);
+}
+
 // The flag is taken beside every other one; one bit more is refused.
 TEST(Braces, FlagIsAcceptedAndAnUnknownBitRefused) {
     strmatch_pattern c;
@@ -409,19 +446,20 @@ class GeneralGenerator {
             s = std::string(1, negated || pick(4) == 0 ? "#/.{"[pick(4)] : members[pick(40)]);
             return;
         }
-        case 1: { // components
+        case 1: { // components, their '/' escaped now and then (one under ESCAPE)
+            const char *slash = pick(3) == 0 ? "\\/" : "/";
             for (unsigned count = 4 + pick(20); count > 0; --count) {
                 switch (pick(3)) {
                 case 0:
-                    p += "**/";
+                    p += std::string("**") + slash;
                     s += pick(3) == 0 ? "" : pick(2) == 0 ? "q/" : "q/r/";
                     break;
                 case 1:
-                    p += "*/";
+                    p += std::string("*") + slash;
                     s += "q/";
                     break;
                 default:
-                    p += "a/";
+                    p += std::string("a") + slash;
                     s += "a/";
                     break;
                 }

@@ -102,7 +102,7 @@ class BraceAutomaton {
     // `rows` holds the marks of the pattern's braces and its sweep's rows,
     // cleared (braces/rows.h).
     BraceAutomaton(const byte *pattern, std::size_t len, const Dialect &d, BraceRows &rows)
-        : pattern_(pattern), end_(pattern + len), d_(d), rows_(rows), half_(d.globstar ? 4u : 1u) {}
+        : pattern_(pattern), end_(pattern + len), d_(d), rows_(rows) {}
 
     // The state before any subject byte; whether the end is reached.
     // `dot_next`: the subject's next byte is a leading '.', where a star
@@ -123,32 +123,41 @@ class BraceAutomaton {
 
   private:
     bool sweep(unsigned carried, bool consume, byte c, bool leading, bool dot_next) {
+        return d_.globstar ? sweep_as<true>(carried, consume, c, leading, dot_next)
+                           : sweep_as<false>(carried, consume, c, leading, dot_next);
+    }
+
+    template <bool Globstar> bool sweep_as(unsigned carried, bool consume, byte c, bool leading, bool dot_next) {
         bool alive = false;
-        BitRow state = rows_.state;
-        FieldRow stack = rows_.stack;
-        const unsigned half = half_, carried_mask = (1u << half) - 1;
+        BitRow state = rows_.state, loops = rows_.loops;
+        // A stack field's half holds what is carried.
+        constexpr unsigned shift = stack_shift(Globstar), half = (1u << shift) / 2, carried_mask = (1u << half) - 1;
+        static_assert(kTwoStars <= carried_mask || !Globstar, "a field's half holds what is carried");
+        FieldRow<shift> stack = rows_.stack<shift>();
         BraceReader braces(rows_.marks);
         std::size_t at = 0, slash = 0; // the next state's number, and the next '/''s
         UnclosedBrackets unclosed(end_, d_.escape); // of this sweep's readings, in the pattern's order
+        // Each brace's field: what reached its '{' in the low half, what
+        // reached the end of one of its alternatives in the high half. The
+        // innermost open brace's is `top`; the stack holds those around it.
+        unsigned top = 0;
         for (const byte *p = pattern_; p != end_;) {
-            // Each brace's field on the stack: what reached the '{' in the
-            // low half, what reached the end of one of its alternatives in
-            // the high half (without GLOBSTAR only kReached matters).
             switch (braces.role(*p)) {
             case BraceRole::Open:
-                stack.put(braces.depth() - 1, carried & carried_mask);
+                if (braces.depth() > 1)
+                    stack.put(braces.depth() - 2, top);
+                top = carried & carried_mask;
                 ++p;
                 continue;
-            case BraceRole::Separator: {
-                const std::size_t top = braces.depth() - 1;
-                const unsigned field = stack.get(top);
-                stack.put(top, field | (carried & carried_mask) << half);
-                carried = field & carried_mask;
+            case BraceRole::Separator:
+                top |= (carried & carried_mask) << half;
+                carried = top & carried_mask;
                 ++p;
                 continue;
-            }
             case BraceRole::Close:
-                carried |= stack.get(braces.depth()) >> half;
+                carried |= top >> half;
+                if (braces.depth() > 0)
+                    top = stack.get(braces.depth() - 1);
                 ++p;
                 continue;
             case BraceRole::Element:
@@ -167,7 +176,7 @@ class BraceAutomaton {
                 state.put(at, in);
                 alive = alive || in;
                 unsigned next = in ? kReached : 0u;
-                if (d_.globstar)
+                if (Globstar)
                     next |=
                         ((carried & kComponent) != 0 ? kOneStar : 0u) | ((carried & kOneStar) != 0 ? kTwoStars : 0u);
                 carried = next;
@@ -175,15 +184,15 @@ class BraceAutomaton {
                 state.put(at, reached);
                 alive = alive || reached;
                 bool after = was && takes;
-                if (e.kind == ElementKind::Slash && d_.globstar)
-                    after = globstar_before(slash++, carried, consume, c, leading, alive) || after;
+                if (Globstar && e.kind == ElementKind::Slash)
+                    after = globstar_before(loops, slash++, carried, consume, c, leading, alive) || after;
                 carried = after ? (e.kind == ElementKind::Slash ? kReached | kComponent : kReached) : 0u;
             }
             ++at;
             p = e.next;
         }
         bool reached = (carried & kReached) != 0;
-        if (d_.globstar) {
+        if (Globstar) {
             tail_ = (consume && tail_ && (every_byte_ || globstar_takes(c, leading))) || (carried & kTwoStars) != 0;
             alive = alive || tail_;
             reached = reached || tail_;
@@ -192,14 +201,16 @@ class BraceAutomaton {
         return reached;
     }
 
-    // The globstar that ends at the '/' numbered `slash`: entered by two
+    // The globstar that ends at the '/' numbered `slash` (its bit in
+    // `loops`): entered by two
     // stars, it stays on every byte it takes and leaves after each '/' it
     // takes, and at once after its entry (no component at all). Whether it
     // leaves now.
-    bool globstar_before(std::size_t slash, unsigned carried, bool consume, byte c, bool leading, bool &alive) {
+    bool globstar_before(BitRow &loops, std::size_t slash, unsigned carried, bool consume, byte c, bool leading,
+                         bool &alive) {
         const bool entered = (carried & kTwoStars) != 0;
-        const bool stays = consume && rows_.loops.get(slash) && (every_byte_ || globstar_takes(c, leading));
-        rows_.loops.put(slash, stays || entered);
+        const bool stays = consume && loops.get(slash) && (every_byte_ || globstar_takes(c, leading));
+        loops.put(slash, stays || entered);
         alive = alive || stays || entered;
         return entered || (stays && c == '/');
     }
@@ -208,7 +219,6 @@ class BraceAutomaton {
     const byte *end_;
     const Dialect &d_;
     BraceRows &rows_;
-    unsigned half_; // a stack field's half: the bits of what is carried
     bool tail_ = false;
     bool alive_ = false;
     bool every_byte_ = false;

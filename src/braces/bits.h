@@ -38,29 +38,37 @@ class BitRow {
     std::size_t first_ = 0;
 };
 
-// Fields of 2^shift bits (at most 8), from a bit offset that is a multiple
+// Fields of 2^Shift bits (at most 8), from a bit offset that is a multiple
 // of 8 on: no field straddles two words.
-class FieldRow {
-  public:
-    FieldRow() = default;
-    FieldRow(std::uint64_t *words, std::size_t first, unsigned shift)
-        : words_(words), first_(first), shift_(shift), mask_((std::uint64_t{1} << (1u << shift)) - 1) {}
+template <unsigned Shift> class FieldRow {
+    static_assert(Shift <= 3, "a field is at most a byte");
 
+  public:
+    static constexpr std::uint64_t kMask = (std::uint64_t{1} << (1u << Shift)) - 1;
+
+    FieldRow(std::uint64_t *words, std::size_t first) : words_(words), first_(first) {}
+
+    // A field of 8 bits is a byte of the words, read and written as one
+    // (the row's own order of fields, whatever the byte order).
     unsigned get(std::size_t i) const {
-        const std::size_t at = first_ + (i << shift_);
-        return static_cast<unsigned>((words_[at / kWordBits] >> (at % kWordBits)) & mask_);
+        const std::size_t at = first_ + (i << Shift);
+        if (Shift == 3)
+            return reinterpret_cast<const unsigned char *>(words_)[at / 8];
+        return static_cast<unsigned>((words_[at / kWordBits] >> (at % kWordBits)) & kMask);
     }
     void put(std::size_t i, unsigned v) {
-        const std::size_t at = first_ + (i << shift_);
+        const std::size_t at = first_ + (i << Shift);
+        if (Shift == 3) {
+            reinterpret_cast<unsigned char *>(words_)[at / 8] = static_cast<unsigned char>(v);
+            return;
+        }
         std::uint64_t &w = words_[at / kWordBits];
-        w = (w & ~(mask_ << (at % kWordBits))) | (std::uint64_t{v} & mask_) << (at % kWordBits);
+        w = (w & ~(kMask << (at % kWordBits))) | (std::uint64_t{v} & kMask) << (at % kWordBits);
     }
 
   private:
-    std::uint64_t *words_ = nullptr;
-    std::size_t first_ = 0;
-    unsigned shift_ = 0;
-    std::uint64_t mask_ = 0;
+    std::uint64_t *words_;
+    std::size_t first_;
 };
 
 } // namespace strmatch_detail

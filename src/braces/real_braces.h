@@ -88,6 +88,7 @@ enum class BraceRole : unsigned char {
 // marks: the '{' and '}' numbered as mark_real_braces numbers them.
 class BraceReader {
   public:
+    // A copy of the rows' places, which no store to the rows can change.
     explicit BraceReader(const BraceMarks &marks) : marks_(marks) {}
 
     // The role of the next element, which starts with byte b.
@@ -117,7 +118,7 @@ class BraceReader {
     std::size_t depth() const { return depth_; }
 
   private:
-    const BraceMarks &marks_;
+    const BraceMarks marks_;
     std::size_t opens_ = 0, closes_ = 0;
     std::size_t unclosed_ = 0; // the '{' open, braces or not
     std::size_t depth_ = 0;    // the braces open

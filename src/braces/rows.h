@@ -41,10 +41,13 @@ struct BraceCounts {
     bool globstar;
 };
 
+// log2 of a stack field's bits: two halves of what a sweep carries, which
+// is kReached alone without GLOBSTAR (braces/automaton.h).
+constexpr unsigned stack_shift(bool globstar) { return globstar ? 3u : 1u; }
+
 class BraceRows {
   public:
-    // log2 of a stack field's bits.
-    static unsigned stack_shift(const BraceCounts &c) { return c.globstar ? 3u : 1u; }
+    static unsigned stack_shift(const BraceCounts &c) { return strmatch_detail::stack_shift(c.globstar); }
     static std::size_t tokens(const BraceCounts &c) { return c.opens + c.closes; }
     static std::size_t stack_at(const BraceCounts &c) { return round_up(c.states + c.slashes, 8); }
     static std::size_t sweep_bits(const BraceCounts &c) { return stack_at(c) + (c.depth << stack_shift(c)); }
@@ -59,9 +62,12 @@ class BraceRows {
     }
 
     BraceRows(std::uint64_t *words, const BraceCounts &c)
-        : state(words, 0), loops(words, c.states), stack(words, stack_at(c), stack_shift(c)), kinds(words, 0),
+        : state(words, 0), loops(words, c.states), kinds(words, 0),
           marks{BitRow(words, marks_at(c)), BitRow(words, marks_at(c) + c.opens)}, words_(words),
-          sweep_words_(marks_at(c) / kWordBits) {}
+          stack_at_(stack_at(c)), sweep_words_(marks_at(c) / kWordBits) {}
+
+    // The stack, of fields of 2^Shift bits: stack_shift(counts).
+    template <unsigned Shift> FieldRow<Shift> stack() const { return FieldRow<Shift>(words_, stack_at_); }
 
     // The sweep's rows all 0 (the marks stay).
     void clear_sweep() {
@@ -71,7 +77,6 @@ class BraceRows {
 
     BitRow state;
     BitRow loops;
-    FieldRow stack;
     BitRow kinds; // scratch of the marking
     BraceMarks marks;
 
@@ -79,6 +84,7 @@ class BraceRows {
     static std::size_t round_up(std::size_t n, std::size_t to) { return (n + to - 1) / to * to; }
 
     std::uint64_t *words_;
+    std::size_t stack_at_;
     std::size_t sweep_words_;
 };
 
