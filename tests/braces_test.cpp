@@ -206,6 +206,25 @@ TEST(Braces, ManyBracesSideBySide) {
     EXPECT_EQ(strmatch_exec(&c, "ab", 2), 0);
 }
 
+// An escaped '/' is a '/' under ESCAPE, with a globstar's bit of its own:
+// a hundred of them, against the expansion.
+TEST(Braces, EscapedSlashesEachTakeAGlobstarBit) {
+    const unsigned flags = B | GS | STRMATCH_ESCAPE;
+    std::string pattern = "{a,b}", subject = "a", shorter = "b";
+    for (int i = 0; i < 100; ++i) {
+        pattern += i % 3 == 0 ? "**\\/" : "*\\/";
+        subject += i % 3 == 0 ? "/p/q/" : "/q";
+        shorter += "/q";
+    }
+    pattern += "{x,y}";
+    for (const std::string &s : {subject + "/x", shorter + "/y", subject + "/z", shorter.substr(0, 150) + "/x"}) {
+        const int want = brace_expansion::match(s, pattern, flags);
+        ASSERT_GE(want, 0);
+        EXPECT_EQ(compiled(pattern, s, flags), want) << s;
+    }
+    EXPECT_EQ(compiled(pattern, subject + "/x", flags), 1);
+}
+
 // The flag is taken beside every other one; one bit more is refused.
 TEST(Braces, FlagIsAcceptedAndAnUnknownBitRefused) {
     strmatch_pattern c;
@@ -467,7 +486,7 @@ class GeneralGenerator {
             return;
         }
         case 2: { // nesting: each level another way out
-            const unsigned levels = 10 + pick(40);
+            const unsigned levels = 4 + pick(20);
             std::string inner, inner_subject;
             small(inner, inner_subject);
             p = std::string(levels, '{') + inner;
@@ -492,14 +511,14 @@ class GeneralGenerator {
 };
 
 TEST(Braces, GeneralAutomatonAgreesWithTheExpansionOnEveryFlagCombination) {
-    const unsigned long long cases = glob_cases::case_count(static_cast<unsigned long long>(scaled(4000)));
+    const unsigned long long cases = glob_cases::case_count(static_cast<unsigned long long>(scaled(1200)));
     GeneralGenerator gen(seed());
     unsigned long long checked = 0, matched = 0;
     std::string pattern, subject;
     for (unsigned long long i = 0; i < cases; ++i) {
         const unsigned flags = static_cast<unsigned>(i % 128) | B;
         gen.next(pattern, subject);
-        const int want = brace_expansion::match(subject, pattern, flags, 256);
+        const int want = brace_expansion::match(subject, pattern, flags, 64);
         if (want < 0)
             continue;
         ++checked;

@@ -135,7 +135,7 @@ class BraceAutomaton {
         static_assert(kTwoStars <= carried_mask || !Globstar, "a field's half holds what is carried");
         FieldRow<shift> stack = rows_.stack<shift>();
         BraceReader braces(rows_.marks);
-        std::size_t at = 0, slash = 0; // the next state's number, and the next '/''s
+        std::size_t at = 0, slash = 0;              // the next state's number, and the next '/''s
         UnclosedBrackets unclosed(end_, d_.escape); // of this sweep's readings, in the pattern's order
         // Each brace's field: what reached its '{' in the low half, what
         // reached the end of one of its alternatives in the high half. The

@@ -38,16 +38,18 @@ bool has_braces(const char *pattern, std::size_t len, unsigned flags) noexcept;
 // byte, '?', '*', a bracket expression, an escape pair, a '/', a '{', ','
 // or '}'), and under GLOBSTAR four bits more per level of its deepest
 // nesting of braces, rounded up to whole words. Why: with E the elements, T
-// the tokens ('{' elements and '}' that close one), B the braces (each has a
-// '{', a '}' and at least one ',' of its own, a separator), P the
+// the tokens (every '{' and each '}' that closes one), B the braces (each
+// has a '{', a '}' and at least one ',' of its own, a separator), P the
 // separators, C the commas, L the '/' elements under GLOBSTAR, D the depth
-// and f the stack field's bits (2, or 8 under GLOBSTAR), the rows take
-// T + max(T, (E - 2B - P) + L + f D) bits. T <= E, and E >= T + L + C, so
-// the second term is at most 2 E when f D <= C + 2B + P, which holds for
-// f = 2 and f = 4 since C >= P >= D and B >= D; for f = 8 it is at most
-// 2 E + 4 D. So every pattern of up to 262,080 elements is admitted (up to
-// 262,080 minus twice its depth under GLOBSTAR), and a longer one while its
-// rows fit: one of stars and literal bytes alone, a bit each, up to about
+// and f a stack field's bits (2, or 8 under GLOBSTAR), the rows take
+// T + max(T, (E - 2B - P) + L + f D) bits before rounding (braces/rows.h).
+// T <= E, and E >= T + C + L, so the second term is at most 2 E when
+// f D <= C + 2B + P, which holds for f up to 4 since C >= P >= D and
+// B >= D; for f = 8 it is at most 2 E + 4 D. The roundings add at most 70
+// bits (7 to place the stack at a byte, 63 to place the marks at a word),
+// so every pattern of up to 262,100 elements fits in 64 KiB (under
+// GLOBSTAR up to 262,100 less twice its depth), and a longer one while its
+// rows do: one of stars and literal bytes alone, a bit each, up to about
 // 524,000.
 constexpr std::size_t kBracesStackLimit = 64 * 1024;
 

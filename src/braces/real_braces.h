@@ -33,7 +33,7 @@ struct BraceMarks {
 // Writes the marks of pattern[0, len) and returns the most braces open at
 // once; `kinds` (a bit per token) is scratch.
 inline std::size_t mark_real_braces(const byte *pattern, std::size_t len, const Dialect &d, BitRow &kinds,
-                                     BraceMarks &marks) {
+                                    BraceMarks &marks) {
     const byte *const end = pattern + len;
     std::size_t open = 0, tokens = 0, opens = 0, closes = 0;
     UnclosedBrackets unclosed(end, d.escape);

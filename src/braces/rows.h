@@ -13,13 +13,13 @@
 // While the marks are made, a bit per token at the block's start tells a
 // '{' from a '}'; the sweep's rows then take that place.
 //
-// So the block takes S + T + max(T, R) bits, rounded up to whole words and
-// the stack to a byte: S = states + loops + 2 (8 under GLOBSTAR) per
-// nesting level, T the tokens ('{' and closing '}'). Against the elements
-// E: every brace's '{', ',' and '}' has no state and its '{' and '}' a mark
-// each, so without GLOBSTAR the block is at most 2 E bits, and under
-// GLOBSTAR at most 2 E bits and 4 more per nesting level (the proof is in
-// braces.h).
+// So the block takes T + max(T, R) bits, T the tokens ('{' and closing
+// '}') and R the sweep's rows (states, loops and 2 bits a nesting level, 8
+// under GLOBSTAR), the stack placed at a byte and the marks at a word.
+// Against the elements E: every brace's '{', ',' and '}' has no state and
+// its '{' and '}' a mark each, so without GLOBSTAR the block is at most
+// 2 E bits, and under GLOBSTAR at most 2 E and 4 more per nesting level,
+// besides the roundings (the proof is at kBracesStackLimit, braces.h).
 #ifndef STRMATCH_BRACES_ROWS_H
 #define STRMATCH_BRACES_ROWS_H
 
@@ -62,8 +62,8 @@ class BraceRows {
     }
 
     BraceRows(std::uint64_t *words, const BraceCounts &c)
-        : state(words, 0), loops(words, c.states), kinds(words, 0),
-          marks{BitRow(words, marks_at(c)), BitRow(words, marks_at(c) + c.opens)}, words_(words),
+        : state(words, 0), loops(words, c.states),
+          kinds(words, 0), marks{BitRow(words, marks_at(c)), BitRow(words, marks_at(c) + c.opens)}, words_(words),
           stack_at_(stack_at(c)), sweep_words_(marks_at(c) / kWordBits) {}
 
     // The stack, of fields of 2^Shift bits: stack_shift(counts).

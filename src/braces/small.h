@@ -33,7 +33,7 @@ constexpr std::size_t kSmallPattern = 64; // bytes
 // The words of the rows (braces/rows.h) that the tables' sweeps run on: for
 // 64 elements at most, 64 states, 64 '/', 21 braces deep and 64 tokens.
 constexpr std::size_t kSmallRowWords = 8;
-constexpr std::size_t kSmallSets = 4;     // bracket expressions
+constexpr std::size_t kSmallSets = 4; // bracket expressions
 
 class SmallAutomaton {
   public:
