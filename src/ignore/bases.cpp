@@ -1,16 +1,14 @@
 #include "ignore/bases.h"
 
+#include "core/hash_bytes.h"
+
 namespace strmatch_ignore_detail {
 namespace {
 
-bool same_bytes(const char *a, const char *b, std::size_t len, bool icase) {
-    for (std::size_t i = 0; i < len; ++i) {
-        const auto x = static_cast<unsigned char>(a[i]), y = static_cast<unsigned char>(b[i]);
-        if (icase ? !strmatch_detail::AsciiFold::same(x, y) : x != y)
-            return false;
-    }
-    return true;
-}
+using strmatch_detail::AsciiFold;
+using strmatch_detail::ExactFold;
+
+const strmatch_detail::byte *bytes_of(const char *s) { return reinterpret_cast<const strmatch_detail::byte *>(s); }
 
 std::size_t slot_of(const strmatch_ignore &ig, std::uint64_t hash) {
     return static_cast<std::size_t>(hash ^ (hash >> 29)) & (ig.base_slots.size() - 1);
@@ -32,11 +30,33 @@ template <class Found> int probe(const strmatch_ignore &ig, std::uint64_t hash, 
 
 } // namespace
 
-std::uint64_t hash_of(const char *s, std::size_t len, bool icase) {
-    HeadHash h;
-    for (std::size_t i = 0; i < len; ++i)
-        h.add(s[i], icase);
-    return h.value;
+std::uint64_t name_hash(const char *s, std::size_t len, bool icase) {
+    return icase ? strmatch_detail::hash_bytes<AsciiFold>(bytes_of(s), len)
+                 : strmatch_detail::hash_bytes<ExactFold>(bytes_of(s), len);
+}
+
+std::uint64_t next_head_hash(std::uint64_t head, std::uint64_t name) {
+    return strmatch_detail::mix_bits(head ^ name) + 0x9e3779b97f4a7c15u;
+}
+
+std::uint64_t below_hash(std::uint64_t head, const char *s, std::size_t len, bool icase) {
+    std::size_t start = 0;
+    for (std::size_t i = 0; i <= len; ++i) {
+        if (i != len && s[i] != '/')
+            continue;
+        head = next_head_hash(head, name_hash(s + start, i - start, icase));
+        start = i + 1;
+    }
+    return head;
+}
+
+std::uint64_t head_hash(const char *s, std::size_t len, bool icase) {
+    return len == 0 ? kEmptyHeadHash : below_hash(kEmptyHeadHash, s, len, icase);
+}
+
+bool same_bytes(const char *a, const char *b, std::size_t len, bool icase) {
+    return icase ? strmatch_detail::same_bytes<AsciiFold>(bytes_of(a), bytes_of(b), len)
+                 : strmatch_detail::same_bytes<ExactFold>(bytes_of(a), bytes_of(b), len);
 }
 
 bool reserve_bases(strmatch_ignore &ig, std::size_t most) {

@@ -7,22 +7,26 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "core/fold.h"
 #include "ignore/state.h"
 
 namespace strmatch_ignore_detail {
 
-// A base's hash, one byte after the other (ASCII letters folded under
-// ICASE), so that a walk has the hash of each head as it reaches its end.
-struct HeadHash {
-    std::uint64_t value = 14695981039346656037u;
-    void add(char c, bool icase) {
-        const auto b = static_cast<unsigned char>(c);
-        value = (value ^ (icase ? strmatch_detail::AsciiFold::fold(b) : b)) * 1099511628211u;
-    }
-};
+// The hash of one component (ASCII letters folded under ICASE), and of a
+// head from its components' hashes, so that a walk has the hash of each
+// head as it reaches its end, each component hashed once: the same for a
+// path's head as for a base or a base with a literal rule's path after it
+// (ignore/literals.h).
+std::uint64_t name_hash(const char *s, std::size_t len, bool icase);
+std::uint64_t next_head_hash(std::uint64_t head, std::uint64_t name);
+constexpr std::uint64_t kEmptyHeadHash = 0x243f6a8885a308d3u; // the top's, ""
+std::uint64_t head_hash(const char *s, std::size_t len, bool icase);
+// The hash of a head that is the one hashed `head` (a base's), a '/' and
+// s[0, len), which is one component or more (an empty one when len is 0).
+std::uint64_t below_hash(std::uint64_t head, const char *s, std::size_t len, bool icase);
 
-std::uint64_t hash_of(const char *s, std::size_t len, bool icase);
+// Whether a[0, len) and b[0, len) are the same bytes, letters folded under
+// ICASE.
+bool same_bytes(const char *a, const char *b, std::size_t len, bool icase);
 
 // An empty table with room for `most` groups. False when out of memory.
 bool reserve_bases(strmatch_ignore &ig, std::size_t most);
