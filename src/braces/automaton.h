@@ -99,8 +99,9 @@ inline SweptElement sweep_element(const byte *p, const byte *end, const Dialect 
 
 class BraceAutomaton {
   public:
-    // `rows` holds the marks of the pattern's braces and its sweep's rows,
-    // cleared (braces/rows.h).
+    // `rows` holds the marks of the pattern's braces and the sweep's rows
+    // (braces/rows.h), which need no clearing for start(): it reads none of
+    // them and writes every state and globstar bit.
     BraceAutomaton(const byte *pattern, std::size_t len, const Dialect &d, BraceRows &rows)
         : pattern_(pattern), end_(pattern + len), d_(d), rows_(rows) {}
 

@@ -32,8 +32,6 @@ bool run(const BracesForm &f, const byte *s, std::size_t n, std::uint64_t *words
     const Dialect &d = f.dialect;
     BraceRows rows(words, f.counts);
     mark_real_braces(f.pattern, f.len, d, rows.kinds, rows.marks);
-    // The rows need no clearing: the first sweep reads none of them, and
-    // writes every state and every globstar's bit.
     BraceAutomaton automaton(f.pattern, f.len, d, rows);
     if (automaton.start(leading_dot(s, n, 0, d)) && ends_here(s, n, 0, d))
         return true;
