@@ -4,10 +4,15 @@
 // one subject byte, so the subject is at least as long as those; and a
 // plain form that ends with a literal run needs the subject to end with
 // that run (folded under STRMATCH_ICASE), of which the last four bytes are
-// kept (eight bytes a pattern in all). A subject that fails either cannot match, so the check leaves out
-// no match; one that passes is matched as before. Most candidates a lookup
-// hands out for a key they share fail at their other end, where a pattern
-// under a folder's shared head ends with its own name.
+// kept (eight bytes a pattern in all). A subject that fails either cannot
+// match, so the check leaves out no match; one that passes is matched as
+// before. Most candidates a lookup hands out for a key they share fail at
+// their other end, where a pattern under a folder's shared head ends with its
+// own name. A plain form of stars and one literal run ("*word*", "prefix*")
+// would test only a length that its match tests as soon (one substring
+// search, one compare), and that the lookup handing it out has mostly tested
+// already: its check passes every subject at once, so that a set of such
+// patterns costs no more a pattern than the loop over them.
 #ifndef STRMATCH_SET_QUICK_CHECK_H
 #define STRMATCH_SET_QUICK_CHECK_H
 
@@ -24,10 +29,12 @@ class QuickCheck {
         std::size_t bytes = 0;
         for (std::size_t i = 0; i < n; ++i)
             bytes += p[i] != '*';
-        q.least_ = static_cast<std::uint16_t>(bytes < 0xffff ? bytes : 0xffff); // a lower bound still
         std::size_t run = 0;
         while (run < n && run < sizeof q.tail_ && p[n - 1 - run] != '*' && p[n - 1 - run] != '?')
             ++run;
+        if (run == 0 && one_run(p, n))
+            return q;                                                           // passes every subject
+        q.least_ = static_cast<std::uint16_t>(bytes < 0xffff ? bytes : 0xffff); // a lower bound still
         for (std::size_t k = 0; k < run; ++k)
             q.tail_[k] = p[n - run + k];
         q.tail_len_ = static_cast<unsigned char>(run);
@@ -39,11 +46,24 @@ class QuickCheck {
     bool passes(const byte *s, std::size_t n) const {
         if (n < least_)
             return false;
+        if (tail_len_ == 0)
+            return true;
         const byte *end = s + n - tail_len_; // n >= least_ >= tail_len_
         return icase_ ? same<AsciiFold>(end) : same<ExactFold>(end);
     }
 
   private:
+    // Whether p[0, n) is stars and one literal run, no '?'.
+    static bool one_run(const byte *p, std::size_t n) {
+        std::size_t runs = 0;
+        for (std::size_t i = 0; i < n; ++i) {
+            if (p[i] == '?')
+                return false;
+            runs += p[i] != '*' && (i == 0 || p[i - 1] == '*');
+        }
+        return runs <= 1;
+    }
+
     template <class Fold> bool same(const byte *at) const {
         for (unsigned k = 0; k < tail_len_; ++k)
             if (!Fold::same(at[k], tail_[k]))
