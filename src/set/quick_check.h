@@ -50,8 +50,6 @@ class QuickCheck {
     bool passes(const byte *s, std::size_t n) const {
         if (n < least_)
             return false;
-        if (tail_len_ == 0)
-            return true;
         const byte *end = s + n - tail_len_; // n >= least_ >= tail_len_
         return icase_ ? same<AsciiFold>(end) : same<ExactFold>(end);
     }
