@@ -17,6 +17,7 @@
 #define STRMATCH_SET_QUICK_CHECK_H
 
 #include "core/blocks.h"
+#include "core/buffer.h"
 #include "core/fold.h"
 
 namespace strmatch_detail {
@@ -41,6 +42,9 @@ class QuickCheck {
         q.icase_ = icase;
         return q;
     }
+
+    // The length a subject must have at least.
+    std::size_t least() const { return least_; }
 
     // False when s[0, n) cannot match.
     bool passes(const byte *s, std::size_t n) const {
@@ -78,6 +82,36 @@ class QuickCheck {
 };
 
 static_assert(sizeof(QuickCheck) == 8, "a quick check is one word a pattern");
+
+// The loop over a set's patterns (Built::looped) reads their quick checks a
+// block of kPatterns at a time, each block with the least length of its
+// checks: a block that needs a longer subject than the query's is passed by
+// with one test, so that a short subject costs a set of long general
+// patterns a test a block rather than one a pattern. It leaves out no match,
+// as no check of the block passes.
+class QuickBlocks {
+  public:
+    static constexpr std::uint32_t kPatterns = 32;
+
+    // From the quick checks of every pattern, by index. False when out of memory.
+    bool build(const Buffer<QuickCheck> &quick) {
+        const std::size_t blocks = (quick.size() + kPatterns - 1) / kPatterns;
+        if (!least_.assign(blocks, 0xffff))
+            return false;
+        for (std::size_t id = 0; id < quick.size(); ++id) {
+            std::uint16_t &least = least_[id / kPatterns];
+            least = static_cast<std::uint16_t>(quick[id].least() < least ? quick[id].least() : least);
+        }
+        return true;
+    }
+
+    std::uint32_t count() const { return static_cast<std::uint32_t>(least_.size()); }
+    // Whether a subject of n bytes may pass a check of block k.
+    bool may_pass(std::uint32_t k, std::size_t n) const { return n >= least_[k]; }
+
+  private:
+    Buffer<std::uint16_t> least_;
+};
 
 } // namespace strmatch_detail
 
