@@ -48,20 +48,14 @@ template <unsigned Shift> class FieldRow {
 
     FieldRow(std::uint64_t *words, std::size_t first) : words_(words), first_(first) {}
 
-    // A field of 8 bits is a byte of the words, read and written as one
-    // (the row's own order of fields, whatever the byte order).
+    // Bits of the words' values, as BitRow numbers them, not bytes of their
+    // memory: the same bits whatever the byte order.
     unsigned get(std::size_t i) const {
         const std::size_t at = first_ + (i << Shift);
-        if (Shift == 3)
-            return reinterpret_cast<const unsigned char *>(words_)[at / 8];
         return static_cast<unsigned>((words_[at / kWordBits] >> (at % kWordBits)) & kMask);
     }
     void put(std::size_t i, unsigned v) {
         const std::size_t at = first_ + (i << Shift);
-        if (Shift == 3) {
-            reinterpret_cast<unsigned char *>(words_)[at / 8] = static_cast<unsigned char>(v);
-            return;
-        }
         std::uint64_t &w = words_[at / kWordBits];
         w = (w & ~(kMask << (at % kWordBits))) | (std::uint64_t{v} & kMask) << (at % kWordBits);
     }
