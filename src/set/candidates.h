@@ -44,6 +44,22 @@ void look_up_words(const Automaton<Fold> &words, const byte *s, std::size_t n, V
         for_each_distinct_key(words, s, n, [&](IdRange r) { v.range(words.ids(), r, kTailUnchecked); });
 }
 
+// Under PATHNAME a pattern filed by its last component (set/relax.h)
+// matches only subjects whose last component, their bytes after the last
+// '/' (all of them when there is none), matches that component's plain
+// form: equals it where it is a literal, starts with its head where it has
+// one; the table finds the one key equal to the component and the walk
+// every key the component starts with.
+template <class Fold, class Visitor>
+void look_up_last_component(const Lookups<Fold> &l, const byte *s, std::size_t n, Visitor &v) {
+    if (!l.last_component_used())
+        return;
+    const std::size_t at = last_component_start(s, n);
+    v.range(l.last_components.ids(), l.last_components.find(s + at, n - at), kTailChecked);
+    l.last_component_heads.walk(s + at, n - at, false,
+                                [&](IdRange r) { v.range(l.last_component_heads.ids(), r, kTailUnchecked); });
+}
+
 // A literal matches only a subject equal to it; a pattern filed by its head
 // (or tail) only subjects that start (or end) with it, or with the part of
 // it that was kept as the key, and the walks hand out every key the subject
@@ -55,6 +71,7 @@ template <class Fold, class Visitor> void look_up(const Lookups<Fold> &l, const 
     l.prefixes.walk(s, n, false, [&](IdRange r) { v.range(l.prefixes.ids(), r, kTailUnchecked); });
     l.suffixes.walk(s, n, true, [&](IdRange r) { v.range(l.suffixes.ids(), r, kTailChecked); });
     look_up_words(l.words, s, n, v);
+    look_up_last_component(l, s, n, v);
 }
 
 // A star-free pattern matches only subjects of its own length.
