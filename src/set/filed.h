@@ -31,6 +31,10 @@ template <class Fold> struct Lookups {
     Buffer<Item> literal_items;        // until built
     Buffer<Item> extension_items;      // until built
     Buffer<Item> last_component_items; // until built
+    // Whether a pattern filed under a lookup that compares the subject's end
+    // has its quick check at its head instead (set/quick_check.h): the
+    // candidates of those lookups are then quick checked too.
+    bool heads_checked = false;
 
     bool file(const byte *p, const Plan &plan, std::uint32_t id) {
         const byte *key = p + plan.key_at;
@@ -72,8 +76,8 @@ template <class Fold> struct Lookups {
 
     bool build() {
         const bool built = literals.build(literal_items) && extensions.build(extension_items) &&
-                           last_components.build(last_component_items) && prefixes.build() && suffixes.build() &&
-                           words.build() && last_component_heads.build();
+                           last_components.build(last_component_items) && prefixes.build(true) && suffixes.build(true) &&
+                           words.build() && last_component_heads.build(true);
         literal_items.release();
         extension_items.release();
         last_component_items.release();

@@ -265,6 +265,25 @@ unsigned alternative_filings(const FiledText *alternatives, unsigned count, unsi
     return kept;
 }
 
+// A pattern under PATHNAME filed under one key of a lookup that compares
+// the subject's end (set/candidates.h), whose plain form starts with a
+// folder: its quick check reads the end of that head instead of the tail
+// its lookup compares (set/quick_check.h), so that the rules of many
+// folders sharing a tail ("<folder>/**/*.o") are told apart by their
+// folders, and the candidates of those lookups are quick checked.
+void check_head(Built &b, const Filing &f, const FiledText &plain, std::uint32_t id, unsigned flags) {
+    const Strategy s = f.plan.strategy;
+    if ((flags & STRMATCH_PATHNAME) == 0 ||
+        (s != Strategy::Extension && s != Strategy::Suffix && s != Strategy::LastComponent))
+        return;
+    const std::size_t head = literal_head(plain.p, plain.len);
+    if (!QuickCheck::fits_head(head) || std::memchr(plain.p, '/', head) == nullptr)
+        return;
+    const bool icase = (flags & STRMATCH_ICASE) != 0;
+    b.quick[id] = QuickCheck::of_head(plain.p, head, icase);
+    (icase ? b.folded.heads_checked : b.exact.heads_checked) = true;
+}
+
 bool file(Built &b, Buffer<ByLength> &by_length, const Filing &f, std::uint32_t id, unsigned flags) {
     switch (f.plan.strategy) {
     case Strategy::General:
@@ -353,6 +372,7 @@ bool fill(Built &b, const strmatch_set &set) {
         if (kept == 0) {
             filings[0] = filing_of(texts[id], lasts[id], flags, shares, few_words);
             kept = 1;
+            check_head(b, filings[0], texts[id], id, flags);
         }
         for (unsigned k = 0; k < kept; ++k)
             if (!file(b, by_length, filings[k], id, flags))

@@ -9,9 +9,14 @@
 // a literal run (set/relax.h: under PATHNAME the subject's last component,
 // its bytes after the last '/', matches the plain form of the pattern's),
 // the subject's last component must start with that run, of which the
-// first four bytes are kept instead. A subject that fails either cannot
-// match, so the check leaves out no match; one that passes is matched as
-// before. Most candidates a lookup hands out for a key they share fail at
+// first four bytes are kept instead. A pattern filed under a lookup that
+// compares the subject's end already (set/candidates.h) is checked at its
+// other end: a plain form that starts with a literal run needs the subject
+// to start with it, and the run's last four bytes are kept with their
+// place (a folder's head: the candidates of a tail many folders' rules
+// share, "<folder>/**/*.h", are told apart by it), the length test giving
+// way to it. A subject that fails any cannot match, so the check leaves
+// out no match; one that passes is matched as before. Most candidates a lookup hands out for a key they share fail at
 // their other end, where a pattern under a folder's shared head ends with
 // its own name, or starts it ("<folder>/**/test*").
 #ifndef STRMATCH_SET_QUICK_CHECK_H
@@ -50,8 +55,28 @@ class QuickCheck {
         return q;
     }
 
+    // From the plain form's head p[0, n), a literal run compared folded or
+    // not, for a pattern filed under a lookup that compares the subject's
+    // end; fits_head(n) says whether it holds the bytes kept and its place
+    // fits.
+    static QuickCheck of_head(const byte *p, std::size_t n, bool icase) {
+        QuickCheck q;
+        q.kept_len_ = static_cast<unsigned char>(n < sizeof q.kept_ ? n : sizeof q.kept_);
+        q.least_ = static_cast<std::uint16_t>(n - q.kept_len_); // the kept bytes' place
+        for (std::size_t k = 0; k < q.kept_len_; ++k)
+            q.kept_[k] = p[q.least_ + k];
+        q.flags_ = static_cast<unsigned char>(kHead | (icase ? kIcase : 0));
+        return q;
+    }
+    static bool fits_head(std::size_t n) { return n >= kKept && n <= 0xffff; }
+
     // False when s[0, n) cannot match.
-    bool passes(const byte *s, std::size_t n) const {
+    STRMATCH_INLINE bool passes(const byte *s, std::size_t n) const {
+        if ((flags_ & kHead) != 0) {
+            if (n < std::size_t{least_} + kept_len_)
+                return false;
+            return (flags_ & kIcase) != 0 ? same<AsciiFold>(s + least_) : same<ExactFold>(s + least_);
+        }
         if (n < least_)
             return false;
         const byte *at = s + n - kept_len_; // n >= least_ >= kept_len_
@@ -76,11 +101,13 @@ class QuickCheck {
 
     static constexpr unsigned char kIcase = 1;
     static constexpr unsigned char kLastComponentHead = 2; // kept_ starts the last component, not ends the subject
+    static constexpr unsigned char kHead = 4; // kept_ ends the subject's head, at least_ (no length test)
 
-    std::uint16_t least_ = 0;
+    std::uint16_t least_ = 0; // the subject's least length, or the place of a head's kept bytes
     unsigned char kept_len_ = 0;
     unsigned char flags_ = 0;
-    byte kept_[4] = {};
+    static constexpr std::size_t kKept = 4;
+    byte kept_[kKept] = {};
 };
 
 static_assert(sizeof(QuickCheck) == 8, "a quick check is one word a pattern");

@@ -114,6 +114,8 @@ std::size_t plan_weight(const Plan &plan) {
     }
 }
 
+std::size_t literal_head(const byte *p, std::size_t n) { return run_end(p, 0, n); }
+
 Plan plan_pattern(const byte *p, std::size_t n) { return plan_choices(p, n).plans[0]; }
 
 } // namespace strmatch_detail

@@ -79,6 +79,9 @@ Choices last_component_choices(const byte *c, std::size_t n);
 // against another.
 std::size_t plan_weight(const Plan &plan);
 
+// How long the literal run that starts p[0, n) is, its head.
+std::size_t literal_head(const byte *p, std::size_t n);
+
 // The first of them: the strategy of the pattern's shape alone.
 Plan plan_pattern(const byte *p, std::size_t n);
 
