@@ -140,6 +140,32 @@ TEST(SetGrowth, SharedKeysHandOutFewCandidates) {
     const std::string head = "src/components/widgets/toolbar/icons/";
     const Case cases[] = {
         {"a 37-byte head before each number", numbered(head, 1000, "_*.pb"), {}, 0, head + "417_x.pb", 2},
+        // the walk compares the head's stretch at once, and goes no further
+        // where the subject leaves it or ends inside it
+        {"a subject leaving a shared head", numbered(head, 1000, "_*.pb"), {}, 0,
+         "src/components/widgetz/toolbar/icons/417_x.pb", 0},
+        {"a subject ending inside a shared head", numbered(head, 1000, "_*.pb"), {}, 0, "src/components/widgets/tool",
+         0},
+        // under PATHNAME the names' heads tell a folder's rules apart, and
+        // a path whose last component holds none of them meets none
+        {"a folder's rules, told apart by their names' heads",
+         numbered("base/dir/**/test", 500, "_*"),
+         {},
+         STRMATCH_PATHNAME | STRMATCH_GLOBSTAR,
+         "base/dir/x/test7_y/test41_a",
+         1},
+        {"a folder's rules, and a name none of them starts",
+         numbered("base/dir/**/test", 500, "_*"),
+         {},
+         STRMATCH_PATHNAME | STRMATCH_GLOBSTAR,
+         "base/dir/test7_/x/atest7_",
+         0},
+        {"a folder's rules, told apart by their whole names, folded",
+         {},
+         numbered("base/dir/**/Name", 500, ""),
+         STRMATCH_PATHNAME | STRMATCH_GLOBSTAR,
+         "BASE/dir/x/name41",
+         1},
         {"a folder's rules, told apart by their short names",
          numbered("base/dir/**/n", 500, ""),
          {},

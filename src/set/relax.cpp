@@ -141,10 +141,7 @@ std::size_t last_component_at(const byte *p, std::size_t n, unsigned flags) {
             at = e.end;
         i = e.end;
     }
-    std::size_t stars = at;
-    while (stars < n && p[stars] == '*')
-        ++stars;
-    return stars == n && stars != at ? kNoLastComponent : at; // stars alone require nothing
+    return at;
 }
 
 } // namespace strmatch_detail

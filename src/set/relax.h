@@ -33,11 +33,12 @@
 // plain form never leaves out a subject matching the pattern. None is
 // read where it would not hold or the reader is unsure: without PATHNAME
 // ('*' and '?' match '/'), under LEADING_DIR (a match may end before any
-// '/'), a last component of stars alone ("**" under GLOBSTAR matches
-// across '/', and '*' requires nothing), and wherever relax is unsure of
-// the matcher's reading (a bracket it cannot read, whose '/' the matcher
-// may take for a separator or not; a '\' at the end; a '{' under BRACES,
-// whose alternatives may hold a '/').
+// '/'), and wherever relax is unsure of the matcher's reading (a bracket
+// it cannot read, whose '/' the matcher may take for a separator or not; a
+// '\' at the end; a '{' under BRACES, whose alternatives may hold a '/').
+// A last component of stars alone ("**" under GLOBSTAR, which matches
+// across '/') has the plain form "*", which requires nothing and gives no
+// key.
 #ifndef STRMATCH_SET_RELAX_H
 #define STRMATCH_SET_RELAX_H
 
