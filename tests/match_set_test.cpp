@@ -665,7 +665,7 @@ TEST(SetLookups, LastComponentsAreFiledByWhatTheyRequire) {
         {"x/**/[tT]est*", kRules | STRMATCH_ICASE, {"x/TEST", "x/test1"}, {"x/best"}},
         {"x/**/[!t]est*", kRules, {"x/best", "x/a/Test"}, {"x/test", "x/a/est"}},
         {"x/**/[[:alpha:]]est*", kRules, {"x/best"}, {"x/1est"}},
-        {"x/[/]name*", kRules, {}, {"x/name", "x///name", "x/[/]name", "name"}}, // a '/' in a bracket
+        {"x/[/]name*", kRules, {}, {"x/name", "x///name", "x/[/]name", "name"}},         // a '/' in a bracket
         {"x\\/name*", kRules, {"x/name", "x/names"}, {"x\\/name", "xname", "x/a/name"}}, // an escaped '/'
         {"x/name\\", kRules, {}, {"x/name", "x/name\\"}}, // a '\\' at the end matches nothing
         // "**" or stars alone as the last component require nothing of it

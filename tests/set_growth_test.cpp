@@ -145,10 +145,18 @@ TEST(SetGrowth, SharedKeysHandOutFewCandidates) {
         // the walk compares the head's stretch (from its second byte to its
         // last) at once, and goes no further where the subject leaves it or
         // ends inside it
-        {"a subject leaving a shared head at its second byte", under_head, {}, 0, "s#" + head.substr(2) + "417_x.pb",
+        {"a subject leaving a shared head at its second byte",
+         under_head,
+         {},
+         0,
+         "s#" + head.substr(2) + "417_x.pb",
          0},
-        {"a subject leaving a shared head at its last byte", under_head, {}, 0,
-         head.substr(0, head.size() - 1) + "#417_x.pb", 0},
+        {"a subject leaving a shared head at its last byte",
+         under_head,
+         {},
+         0,
+         head.substr(0, head.size() - 1) + "#417_x.pb",
+         0},
         {"a subject ending inside a shared head", under_head, {}, 0, head.substr(0, 27), 0},
         {"a subject that is the shared head", under_head, {}, 0, head, 1},
         // under PATHNAME the names' heads tell a folder's rules apart, and

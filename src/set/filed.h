@@ -76,8 +76,8 @@ template <class Fold> struct Lookups {
 
     bool build() {
         const bool built = literals.build(literal_items) && extensions.build(extension_items) &&
-                           last_components.build(last_component_items) && prefixes.build(true) && suffixes.build(true) &&
-                           words.build() && last_component_heads.build(true);
+                           last_components.build(last_component_items) && prefixes.build(true) &&
+                           suffixes.build(true) && words.build() && last_component_heads.build(true);
         literal_items.release();
         extension_items.release();
         last_component_items.release();

@@ -240,7 +240,6 @@ Filing filing_of(const FiledText &t, const FiledText &last, unsigned flags, cons
     return f.plan.strategy == Strategy::Word && few_words ? without_word(o) : f;
 }
 
-
 // The keys of a pattern with several alternatives, in out (set/filings.h):
 // each alternative's own plan where those keys are apart, else each one's
 // tail, or each one's head, where those are; none (0) where none are.
@@ -301,12 +300,12 @@ bool fill(Built &b, const strmatch_set &set) {
     Buffer<byte> scratch, forms;
     Buffer<std::size_t> ends;
     Buffer<FiledText> texts;
-    Buffer<FiledText> lasts; // of each pattern, its last component's plain form, or none
+    Buffer<FiledText> lasts;             // of each pattern, its last component's plain form, or none
     Buffer<FiledText> alternatives;      // of each pattern, its own first
     Buffer<std::size_t> alternatives_at; // where each pattern's begin, and one past the last's
     Buffer<std::uint64_t> shares;
-    if (!b.compiled.assign(n, strmatch_pattern{}) || !reserve_plain_forms(b, set, read, scratch) || !texts.reserve(n) || !lasts.reserve(n) ||
-        !b.quick.reserve(n) || !alternatives_at.reserve(n + 1))
+    if (!b.compiled.assign(n, strmatch_pattern{}) || !reserve_plain_forms(b, set, read, scratch) || !texts.reserve(n) ||
+        !lasts.reserve(n) || !b.quick.reserve(n) || !alternatives_at.reserve(n + 1))
         return false;
     for (std::uint32_t id = 0; id < n; ++id) {
         const Stored &s = set.stored[id];

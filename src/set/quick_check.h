@@ -101,7 +101,7 @@ class QuickCheck {
 
     static constexpr unsigned char kIcase = 1;
     static constexpr unsigned char kLastComponentHead = 2; // kept_ starts the last component, not ends the subject
-    static constexpr unsigned char kHead = 4; // kept_ ends the subject's head, at least_ (no length test)
+    static constexpr unsigned char kHead = 4;              // kept_ ends the subject's head, at least_ (no length test)
 
     std::uint16_t least_ = 0; // the subject's least length, or the place of a head's kept bytes
     unsigned char kept_len_ = 0;
