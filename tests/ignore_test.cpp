@@ -277,6 +277,55 @@ TEST(Ignore, EveryLookupAtSeveralBases) {
                 }
         }
 }
+// The rules the walk answers without a set or asks a set only after a
+// filter: literal names, extensions and anchored paths (one hash table),
+// the names' filter of literal heads and tails of 1, 2, 4 and 8 bytes, and
+// the anchored lookups asked only where a pattern starts with the path's
+// first component below the base; each with a later rule of another kind
+// over it, folders only, negations, ICASE, bases, and a path below more
+// bases than the walk keeps the first components of.
+TEST(Ignore, LiteralsAndFiltersAtTheirEdges) {
+    std::vector<FileText> files{
+        {"", "keep\n!keep\nlit/\n*.gz\n!*.tar.gz\n*.\nx.tar.gz\n/p/q\np/q/r/\n!/P/Q\nAbcdefgh*\n!abcdefgh\nab*\n"
+             "a*\n!abcd*\n*z\n*yz\n!*wxyz\n*stuvwxyz\n\\*lit*\n*.s?\n[!ab]cd\n?\np/*.c\n*/w\np/**/z\n!p/"
+             "q/**\nm/*\n"},
+        {"p", "!q\nq/r\n*.GZ/\n/z/w\nz/*\n!ab*\n"},
+        {"p/q", "c\n!*.c\nw/**\n"},
+        {"e", "*.gz\n!*.tar.gz\n"}, // an extension holds no '.'
+    };
+    std::string deep;
+    for (int level = 0; level < 18; ++level) { // more bases than the walk keeps first components of
+        deep += deep.empty() ? "n" : "/n";
+        files.push_back({deep, level % 2 == 0 ? "/m\nm/*\n!a*\n" : "!/m\nw\n"});
+    }
+    const char *names[] = {"keep", "lit", "x.gz",     "x.tar.gz",  "y.tar.gz",  "a.",   "p",     "q",    "r",
+                           "P",    "Q",   "abcdefgh", "ABCDEFGHI", "ab",        "a",    "abc",   "abcd", "z",
+                           "yz",   "xyz", "wxyz",     "stuvwxyz",  "rstuvwxyz", "*lit", "*litx", "x.sq", "xcd",
+                           "acd",  "w",   "x.c",      "c",         "m",         "n",    "b",     "e"};
+    std::vector<std::string> paths;
+    for (const char *first : names) {
+        paths.push_back(first);
+        for (const char *second : names) {
+            paths.push_back(std::string(first) + "/" + second);
+            if (std::string("pPen").find(first[0]) != std::string::npos && first[1] == '\0') // the bases' heads
+                for (const char *third : {"q", "r", "z", "w", "x.c", "c", "ab", "m", "n"})
+                    paths.push_back(std::string(first) + "/" + second + "/" + third);
+        }
+    }
+    for (std::string below = "n"; below.size() < 2 * 20; below += "/n")
+        for (const char *last : {"m", "m/x", "w", "ab", "x"})
+            paths.push_back(below + "/" + last);
+    for (const bool icase : {false, true}) {
+        Both both(files, icase);
+        for (const std::string &path : paths)
+            for (const bool is_dir : {false, true}) {
+                expect_same(both, path, is_dir, icase ? "icase " : "");
+                if (HasFatalFailure())
+                    return;
+            }
+    }
+}
+
 // Random rule files over a small alphabet, so that rules and paths meet.
 class RuleMaker {
   public:

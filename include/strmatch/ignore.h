@@ -38,9 +38,14 @@
  * by the subject it needs: a rule without a '/' (or one of a leading "**"
  * and a name) is asked with one component of the path alone,
  * an anchored rule only at the depth its count of components allows (one
- * with "**" from the fewest components it needs). A path is walked once,
- * its components from the top down (an anchored rule's lookup reads the
- * path's head again where it is asked), each costing the sets' lookups plus
+ * with "**" from the fewest components it needs), and only for paths that
+ * start, below its folder, with its first component where that is a
+ * literal. A rule that is a literal name, an extension ("*.o") or a literal
+ * path is answered by one probe of a hash table instead, and the other
+ * rules without a '/' are asked only for components that start or end as
+ * one of them may. A path is walked once, its components from the top down
+ * (each hashed once; an anchored rule's lookup reads the path's head again
+ * where it is asked), each costing those probes and the sets' lookups plus
  * one match per candidate pattern, not a loop over the rules. Adding and
  * building are linear in the text of the rules (plus the sets' build).
  * Matching allocates nothing, never recurses and only reads the object: any

@@ -133,25 +133,34 @@ int dialect_exec(const DialectForm &f, const char *subject, std::size_t len) noe
     return dialect_matches(s, len, f.pattern, f.len, f.dialect) ? 1 : 0;
 }
 
+// Whether c, a byte of the pattern, is a literal that takes only itself
+// wherever it stands (with NOESCAPE a backslash is one too, but it is not
+// worth a test of the flags here).
+inline bool is_plain_literal(char c) { return c != 0 && c != '*' && c != '?' && c != '[' && c != '\\'; }
+
 // Most subjects of a pattern that starts with an ordinary byte differ from
-// it in their first byte: that costs one compare here, before anything is
-// set up. Under PATHNAME a '/' is such a byte too (it matches only '/'),
-// and under PERIOD a literal is matched as ever.
+// it in their first byte, and most of the others in the second where that
+// is one too ("src/*/*.c" on names that start with an 's'): that costs a
+// compare or two here, before anything is set up. Under PATHNAME a '/' is
+// such a byte too (it matches only '/'), and under PERIOD a literal is
+// matched as ever. The subject's second byte is there to read once its
+// first is the pattern's, which is not its NUL.
 inline bool differs_at_a_literal_start(const char *pattern, const char *string, int flags) {
     if (pattern == nullptr || string == nullptr || (flags & STRMATCH_FNM_CASEFOLD) != 0)
         return false;
     const char c = pattern[0];
-    return c != 0 && c != '*' && c != '?' && c != '[' && c != '\\' && string[0] != c;
+    if (!is_plain_literal(c))
+        return false;
+    return string[0] != c || (is_plain_literal(pattern[1]) && string[1] != pattern[1]);
 }
 
-// Where the pattern starts with a plain bracket expression, most subjects
-// are decided by their first byte: one that it does not take fails, and
-// where only stars follow, the rest is decided here too. That costs a read
-// of the expression against one byte, before anything is set up; -1 where
-// the general match decides.
+// Where the pattern starts with a plain bracket expression (pattern[0] is
+// '[', neither string a nullptr: the dispatch below has tested that), most
+// subjects are decided by their first byte: one that it does not take
+// fails, and where only stars follow, the rest is decided here too. That
+// costs a read of the expression against one byte, before anything is set
+// up; -1 where the general match decides.
 inline int first_bracket_decides(const char *pattern, const char *string, int flags) {
-    if (pattern == nullptr || string == nullptr || pattern[0] != '[')
-        return -1;
     const byte *p = reinterpret_cast<const byte *>(pattern);
     const byte *s = reinterpret_cast<const byte *>(string);
     const byte b = s[0];
@@ -205,24 +214,32 @@ inline bool no_star_after_the_first(const byte *p) {
 }
 
 // The general match, the NUL-terminated one of terminated.h: out of line,
-// as the shortcuts before it need a smaller frame.
-STRMATCH_NOINLINE int fnmatch_in_place(const char *pattern, const char *string, int flags) {
+// as the shortcuts before it need a smaller frame. It, each way in below
+// that is out of line and strmatch_fnmatch start a cache line
+// (STRMATCH_LINE_ALIGNED): the calls of a few nanoseconds that they make
+// moved by up to a tenth when a change elsewhere in the library moved
+// their code across fetch blocks.
+STRMATCH_NOINLINE STRMATCH_LINE_ALIGNED int fnmatch_in_place(const char *pattern, const char *string, int flags) {
     return fnmatch_answer(terminated_match(sized_bytes(string), sized_bytes(pattern), fnmatch_dialect(flags)));
 }
 
-// The ways in after the first byte's test, each out of line, which
-// strmatch_fnmatch reaches by a tail call: the subjects that differ from a
-// literal start pay for no frame, and each way for its own only.
+// The ways in after the first byte's test, each out of line but the first,
+// which strmatch_fnmatch reaches by a tail call: the subjects that differ
+// from a literal start pay for no frame, and each way for its own only.
 
-// A pattern that starts with a bracket expression.
-STRMATCH_NOINLINE int fnmatch_bracket_first(const char *pattern, const char *string, int flags) {
+// A pattern that starts with a bracket expression, neither string a
+// nullptr: inline where strmatch_fnmatch is, as most of its subjects are
+// decided by a few steps of reading, to which a jump more would add a
+// tenth ("[Mm]akefile", "[!.]*").
+STRMATCH_INLINE int fnmatch_bracket_first(const char *pattern, const char *string, int flags) {
     const int first = first_bracket_decides(pattern, string, flags);
     return first >= 0 ? first : fnmatch_in_place(pattern, string, flags);
 }
 
 // Any other: plain pieces, then a star and a last segment, then the
 // in-place match.
-STRMATCH_NOINLINE int fnmatch_past_the_first_byte(const char *pattern, const char *string, int flags) {
+STRMATCH_NOINLINE STRMATCH_LINE_ALIGNED int fnmatch_past_the_first_byte(const char *pattern, const char *string,
+                                                                        int flags) {
     const byte *p = sized_bytes(pattern), *s = sized_bytes(string);
     const Dialect d = fnmatch_dialect(flags);
     const int plain = fnmatch_plain_pieces(p, s, d);
@@ -238,12 +255,22 @@ STRMATCH_NOINLINE int fnmatch_past_the_first_byte(const char *pattern, const cha
     return fnmatch_answer(terminated_match(s, p, d));
 }
 
-// The ways in after the flags' test.
+// A star then a bracket expression ("*[0-9]*"): the in-place match at
+// once, whose first shortcut is "*x*". The walk of plain pieces would stop
+// at the bracket, having read it where it ends the pattern ("*[ch]"), which
+// the in-place match's star and last segment decide as soon.
+inline bool star_then_bracket_first(const char *pattern) { return pattern[0] == '*' && pattern[1] == '['; }
+
+// The ways in after the flags' test. The bracket expression's is tested
+// first, so that the registers it saves are saved on its way only.
 inline int fnmatch_dispatch(const char *pattern, const char *string, int flags) {
+    const bool both = pattern != nullptr && string != nullptr;
+    if (both && pattern[0] == '[')
+        return fnmatch_bracket_first(pattern, string, flags);
     if (differs_at_a_literal_start(pattern, string, flags))
         return STRMATCH_FNM_NOMATCH;
-    if (pattern != nullptr && string != nullptr && pattern[0] == '[')
-        return fnmatch_bracket_first(pattern, string, flags);
+    if (both && star_then_bracket_first(pattern))
+        return fnmatch_in_place(pattern, string, flags);
     return fnmatch_past_the_first_byte(pattern, string, flags);
 }
 
@@ -256,7 +283,8 @@ inline int fnmatch_dispatch(const char *pattern, const char *string, int flags) 
 // skipped in turn.
 inline bool star_then_slash_first(const char *pattern) { return pattern[0] == '*' && pattern[1] == '/'; }
 
-STRMATCH_NOINLINE int fnmatch_star_then_slash_first(const char *pattern, const char *string, int flags) {
+STRMATCH_NOINLINE STRMATCH_LINE_ALIGNED int fnmatch_star_then_slash_first(const char *pattern, const char *string,
+                                                                          int flags) {
     do {
         const char *slash = std::strchr(string, '/');
         if (slash == nullptr)
@@ -276,7 +304,7 @@ STRMATCH_NOINLINE int fnmatch_star_then_slash_first(const char *pattern, const c
 
 using namespace strmatch_detail;
 
-STRMATCH_API int strmatch_fnmatch(const char *pattern, const char *string, int flags) noexcept {
+STRMATCH_API STRMATCH_LINE_ALIGNED int strmatch_fnmatch(const char *pattern, const char *string, int flags) noexcept {
     constexpr int kKnown = STRMATCH_FNM_PATHNAME | STRMATCH_FNM_NOESCAPE | STRMATCH_FNM_PERIOD |
                            STRMATCH_FNM_LEADING_DIR | STRMATCH_FNM_CASEFOLD;
     if ((flags & ~kKnown) != 0)

@@ -1,5 +1,7 @@
 #include "ignore/shape.h"
 
+#include <strmatch/match.h>
+
 #include <cstring>
 
 namespace strmatch_ignore_detail {
@@ -40,6 +42,17 @@ Shape shape_of(const char *pattern, std::size_t len) {
     if (has_double_star(pattern, len))
         return Shape{Subject::deep, 0, single_components(pattern, len)};
     return Shape{Subject::components, 0, separators(pattern, len) + 1};
+}
+
+unsigned flags_for(const char *pattern, std::size_t len, const Shape &shape, bool icase) {
+    unsigned flags = icase ? STRMATCH_ICASE : 0u;
+    if (shape.subject == Subject::deep)
+        flags |= STRMATCH_PATHNAME | STRMATCH_GLOBSTAR;
+    if (len != 0 && std::memchr(pattern, '[', len) != nullptr)
+        flags |= STRMATCH_CLASSES;
+    if (len != 0 && std::memchr(pattern, '\\', len) != nullptr)
+        flags |= STRMATCH_ESCAPE;
+    return flags;
 }
 
 } // namespace strmatch_ignore_detail

@@ -32,6 +32,19 @@ struct Shape {
 
 Shape shape_of(const char *pattern, std::size_t len);
 
+// The flags that pattern[0, len) (filed as `shape`, without its skipped
+// bytes) is compiled with: the fewest that answer as ignore/translate.h's
+// pattern_flags does on every subject the walk asks it with, so that a
+// pattern without dialect elements is matched by the plain matcher.
+//  - A name's subject is one component, which holds no '/': PATHNAME
+//    changes nothing there, nor GLOBSTAR (a name holds no "**").
+//  - A pattern of k components is asked only with subjects of k components:
+//    its k-1 literal '/'s then take every '/' of the subject, so no '*', '?'
+//    or bracket meets one, PATHNAME or not; and it holds no "**".
+//  - A deep pattern keeps PATHNAME and GLOBSTAR.
+// CLASSES only where the pattern holds a '[', ESCAPE only where a '\'.
+unsigned flags_for(const char *pattern, std::size_t len, const Shape &shape, bool icase);
+
 } // namespace strmatch_ignore_detail
 
 #endif

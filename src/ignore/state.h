@@ -39,11 +39,44 @@ struct Lookup {
     std::size_t folders_at = 0, files_at = 0;
 };
 
+// The kinds of keys of ignore/literals.h, and one entry of its table: a key
+// of one group and, for a literal rule, the latest rules that have it, for
+// folders (every rule) and for files (without the folder-only rules), or -1;
+// for the first component of anchored patterns, which of them start so.
+enum class LiteralKind : unsigned char { name, extension, path, first };
+
+// Which of a group's anchored patterns may match the heads below its base
+// that start with one first component: bit k-1 of a mask for those of k
+// components (bit 63: 64 or more), literal paths and set patterns apart,
+// and whether a deep one may.
+struct Firsts {
+    std::uint64_t literal_counts, set_counts;
+    bool deep;
+};
+
+struct Literal {
+    std::size_t key_at, key_len; // in `literal_keys`
+    int group;
+    LiteralKind kind;
+    int folders_rule, files_rule;
+    Firsts firsts; // of a `first` key
+};
+
+// A slot of that table: the entry's index + 1 (0 for an empty slot) and
+// the high half of its hash, so that a probe that misses reads no entry.
+struct LiteralSlot {
+    std::uint32_t tag;
+    std::uint32_t entry;
+};
+
+constexpr unsigned literal_bit(LiteralKind kind) { return 1u << static_cast<unsigned>(kind); }
+
 // The rules of every file at one base (folded under ICASE, as git's
 // core.ignorecase folds folder names), by the kind of subject they need
 // (see ignore/shape.h): `lookups_at` in the object's `lookups` holds the
-// names' lookup, then the deep one, then one for each count of components
-// 1, 2, ..., counts.
+// names' lookups (those the names' filter of ignore/name_filter.h passes
+// on, then the others), then the deep one, then one for each count of
+// components 1, 2, ..., counts.
 struct Group {
     std::size_t base_at, base_len; // in `bytes`: the first file's copy
     std::size_t depth;             // the base's number of components
@@ -51,7 +84,10 @@ struct Group {
     std::uint64_t hash;            // of the base, as ignore/bases.h hashes a path's head
     std::size_t lookups_at;
     std::size_t counts;
-    std::size_t deep_least; // the fewest components a pattern of the deep lookup needs
+    std::size_t deep_least;          // the fewest components a pattern of the deep lookup needs
+    unsigned literal_kinds;          // literal_bit of each kind it has keys of
+    Firsts wild_firsts;              // the anchored patterns whose first component is not a literal
+    unsigned name_heads, name_tails; // ignore/name_filter.h: bit n for keys of n bytes
 };
 
 } // namespace strmatch_ignore_detail
@@ -66,8 +102,14 @@ struct strmatch_ignore {
     strmatch_detail::Buffer<strmatch_ignore_detail::Group> groups;
     strmatch_detail::Buffer<strmatch_ignore_detail::Lookup> lookups;
     strmatch_detail::Buffer<int> rule_of;
-    strmatch_detail::Buffer<int> base_slots; // ignore/bases.h: group + 1, or 0
-    int top = -1;                            // the group of base "", or -1
+    strmatch_detail::Buffer<int> base_slots;    // ignore/bases.h: group + 1, or 0
+    int top = -1;                               // the group of base "", or -1
+    strmatch_detail::Buffer<char> literal_keys; // ignore/literals.h
+    strmatch_detail::Buffer<strmatch_ignore_detail::Literal> literals;
+    strmatch_detail::Buffer<strmatch_ignore_detail::LiteralSlot> literal_slots;
+    unsigned literal_kinds = 0;                         // of every group
+    strmatch_detail::Buffer<std::uint64_t> name_filter; // ignore/name_filter.h
+    unsigned name_filter_shift = 64;
 };
 
 #endif

@@ -16,9 +16,15 @@
 // place (a folder's head: the candidates of a tail many folders' rules
 // share, "<folder>/**/*.h", are told apart by it), the length test giving
 // way to it. A subject that fails any cannot match, so the check leaves
-// out no match; one that passes is matched as before. Most candidates a lookup hands out for a key they share fail at
-// their other end, where a pattern under a folder's shared head ends with
-// its own name, or starts it ("<folder>/**/test*").
+// out no match; one that passes is matched as before. Most candidates a
+// lookup hands out for a key they share fail at their other end, where a
+// pattern under a folder's shared head ends with its own name, or starts it
+// ("<folder>/**/test*"). A plain form of stars and one literal run
+// ("*word*", "prefix*") without such a component would test only a length
+// that its match tests as soon (one substring search, one compare), and
+// that the lookup handing it out has mostly tested already: its check
+// passes every subject at once, so that a set of such patterns costs no
+// more a pattern than the loop over them.
 #ifndef STRMATCH_SET_QUICK_CHECK_H
 #define STRMATCH_SET_QUICK_CHECK_H
 
@@ -37,19 +43,21 @@ class QuickCheck {
         std::size_t bytes = 0;
         for (std::size_t i = 0; i < n; ++i)
             bytes += p[i] != '*';
-        q.least_ = static_cast<std::uint16_t>(bytes < 0xffff ? bytes : 0xffff); // a lower bound still
         std::size_t run = 0;
         while (run < n && run < sizeof q.kept_ && !is_wildcard(p[n - 1 - run]))
             ++run;
-        for (std::size_t k = 0; k < run; ++k)
-            q.kept_[k] = p[n - run + k];
+        const byte *kept = p + n - run;
         if (run == 0 && c != nullptr) {
             while (run < m && run < sizeof q.kept_ && !is_wildcard(c[run]))
                 ++run;
-            for (std::size_t k = 0; k < run; ++k)
-                q.kept_[k] = c[k];
+            kept = c;
             q.flags_ |= run != 0 ? kLastComponentHead : 0;
         }
+        if (run == 0 && one_run(p, n))
+            return q;                                                           // passes every subject
+        q.least_ = static_cast<std::uint16_t>(bytes < 0xffff ? bytes : 0xffff); // a lower bound still
+        for (std::size_t k = 0; k < run; ++k)
+            q.kept_[k] = kept[k];
         q.kept_len_ = static_cast<unsigned char>(run);
         q.flags_ |= icase ? kIcase : 0;
         return q;
@@ -79,6 +87,8 @@ class QuickCheck {
         }
         if (n < least_)
             return false;
+        if (kept_len_ == 0)
+            return true;
         const byte *at = s + n - kept_len_; // n >= least_ >= kept_len_
         if ((flags_ & kLastComponentHead) != 0) {
             const std::size_t from = last_component_start(s, n);
@@ -91,6 +101,17 @@ class QuickCheck {
 
   private:
     static bool is_wildcard(byte c) { return c == '*' || c == '?'; }
+
+    // Whether p[0, n) is stars and one literal run, no '?'.
+    static bool one_run(const byte *p, std::size_t n) {
+        std::size_t runs = 0;
+        for (std::size_t i = 0; i < n; ++i) {
+            if (p[i] == '?')
+                return false;
+            runs += p[i] != '*' && (i == 0 || p[i - 1] == '*');
+        }
+        return runs <= 1;
+    }
 
     template <class Fold> bool same(const byte *at) const {
         for (unsigned k = 0; k < kept_len_; ++k)
