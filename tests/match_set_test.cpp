@@ -617,11 +617,11 @@ TEST(SetLookups, DialectPatternsAreFiledByWhatTheyRequire) {
 // its end and past it, and subjects that leave a stretch at its first, a
 // middle and its last byte, end inside it or at its end, exact and folded.
 TEST(SetLookups, LongSharedStretchesOfKeysAreFollowedWhole) {
-    const std::string stretch = "usr/lib/python3/dist-packages/"; // 30 bytes
+    const std::string stretch = "usr/lib/python3/dist-packages/google/cloud/storage/"; // 51 bytes
     std::vector<Pattern> patterns;
     std::vector<std::string> subjects;
     for (const unsigned flags : {0u, kIcase}) {
-        for (const std::size_t end : {std::size_t{9}, std::size_t{10}, std::size_t{17}, stretch.size()}) {
+        for (const std::size_t end : {std::size_t{9}, std::size_t{10}, std::size_t{30}, stretch.size()}) {
             const std::string head = stretch.substr(0, end);
             const std::string key = flags == kIcase ? capitals(head) : head;
             patterns.push_back({key + "*", flags});

@@ -56,8 +56,8 @@ void look_up_last_component(const Lookups<Fold> &l, const byte *s, std::size_t n
         return;
     const std::size_t at = last_component_start(s, n);
     v.range(l.last_components.ids(), l.last_components.find(s + at, n - at), tail);
-    l.last_component_heads.walk(s + at, n - at, false,
-                                [&](IdRange r) { v.range(l.last_component_heads.ids(), r, kTailUnchecked); });
+    l.last_component_heads.template walk<false>(
+        s + at, n - at, [&](IdRange r) { v.range(l.last_component_heads.ids(), r, kTailUnchecked); });
 }
 
 // The lookups that compare the subject's end with their candidates' tails
@@ -71,8 +71,8 @@ template <class Fold, class Visitor> void look_up(const Lookups<Fold> &l, const 
     const Tail tail = l.heads_checked ? kTailUnchecked : kTailChecked;
     v.range(l.literals.ids(), l.literals.find(s, n), kTailChecked);
     look_up_extension(l.extensions, s, n, tail, v);
-    l.prefixes.walk(s, n, false, [&](IdRange r) { v.range(l.prefixes.ids(), r, kTailUnchecked); });
-    l.suffixes.walk(s, n, true, [&](IdRange r) { v.range(l.suffixes.ids(), r, tail); });
+    l.prefixes.template walk<false>(s, n, [&](IdRange r) { v.range(l.prefixes.ids(), r, kTailUnchecked); });
+    l.suffixes.template walk<true>(s, n, [&](IdRange r) { v.range(l.suffixes.ids(), r, tail); });
     look_up_words(l.words, s, n, v);
     look_up_last_component(l, s, n, tail, v);
 }

@@ -78,25 +78,17 @@ class QuickCheck {
     }
     static bool fits_head(std::size_t n) { return n >= kKept && n <= 0xffff; }
 
-    // False when s[0, n) cannot match.
+    // False when s[0, n) cannot match. The kept bytes at the subject's end
+    // are the common case, tested first; a head's place (within its least
+    // length) and the last component's start are read apart.
     STRMATCH_INLINE bool passes(const byte *s, std::size_t n) const {
-        if ((flags_ & kHead) != 0) {
-            if (n < std::size_t{least_} + kept_len_)
-                return false;
-            return (flags_ & kIcase) != 0 ? same<AsciiFold>(s + least_) : same<ExactFold>(s + least_);
-        }
         if (n < least_)
             return false;
         if (kept_len_ == 0)
             return true;
-        const byte *at = s + n - kept_len_; // n >= least_ >= kept_len_
-        if ((flags_ & kLastComponentHead) != 0) {
-            const std::size_t from = last_component_start(s, n);
-            if (n - from < kept_len_)
-                return false;
-            at = s + from;
-        }
-        return (flags_ & kIcase) != 0 ? same<AsciiFold>(at) : same<ExactFold>(at);
+        if ((flags_ & kPlaced) != 0)
+            return placed_passes(s, n);
+        return same_at(s + n - kept_len_); // n >= least_ >= kept_len_
     }
 
   private:
@@ -113,6 +105,15 @@ class QuickCheck {
         return runs <= 1;
     }
 
+    bool placed_passes(const byte *s, std::size_t n) const {
+        if ((flags_ & kHead) != 0)
+            return n >= std::size_t{least_} + kept_len_ && same_at(s + least_);
+        const std::size_t from = last_component_start(s, n);
+        return n - from >= kept_len_ && same_at(s + from);
+    }
+
+    bool same_at(const byte *at) const { return (flags_ & kIcase) != 0 ? same<AsciiFold>(at) : same<ExactFold>(at); }
+
     template <class Fold> bool same(const byte *at) const {
         for (unsigned k = 0; k < kept_len_; ++k)
             if (!Fold::same(at[k], kept_[k]))
@@ -123,6 +124,7 @@ class QuickCheck {
     static constexpr unsigned char kIcase = 1;
     static constexpr unsigned char kLastComponentHead = 2; // kept_ starts the last component, not ends the subject
     static constexpr unsigned char kHead = 4;              // kept_ ends the subject's head, at least_ (no length test)
+    static constexpr unsigned char kPlaced = kLastComponentHead | kHead;
 
     std::uint16_t least_ = 0; // the subject's least length, or the place of a head's kept bytes
     unsigned char kept_len_ = 0;

@@ -82,31 +82,15 @@ template <class Fold> class Trie {
     std::size_t edge_count() const { return edges_.size(); }
 
     // visit(range) for every key that s[0, n) starts with (ends with, walked
-    // backwards), shortest first.
-    template <class Visit> void walk(const byte *s, std::size_t n, bool backwards, Visit &&visit) const {
+    // backwards), shortest first. A trie without chains (short keys, as of
+    // names) walks without looking for them.
+    template <bool kBackwards, class Visit> void walk(const byte *s, std::size_t n, Visit &&visit) const {
         if (entries_.empty() || n == 0)
             return;
-        const auto at = [&](std::size_t i) { return backwards ? s[n - 1 - i] : s[i]; };
-        std::uint32_t edge = root_[at(0)]; // keys are never empty
-        for (std::size_t i = 1; edge != EdgeMap::kNone;) {
-            const std::uint32_t node = edge & ~kFlags;
-            if ((edge & kEnds) != 0)
-                visit(patterns_at(node));
-            if ((edge & kChained) != 0) { // no key ends inside the chain: it is followed whole or not at all
-                const Chain &c = chains_[chain_of_.find(node, 0)];
-                if (n - i < c.len)
-                    return;
-                for (std::uint32_t k = 0; k < c.len; ++k)
-                    if (Fold::fold(at(i + k)) != chain_bytes_[c.at + k])
-                        return;
-                i += c.len;
-                edge = c.end;
-                continue;
-            }
-            if (i == n)
-                return;
-            edge = edges_.find(node, Fold::fold(at(i++)));
-        }
+        if (chains_.empty())
+            walk_from<kBackwards, false>(s, n, visit);
+        else
+            walk_from<kBackwards, true>(s, n, visit);
     }
 
   private:
@@ -117,6 +101,30 @@ template <class Fold> class Trie {
     static constexpr std::uint32_t kFlags = kEnds | kChained;
     static constexpr std::uint32_t kMostNodes = kChained - 1;
 
+    template <bool kBackwards, bool kChains, class Visit>
+    STRMATCH_INLINE void walk_from(const byte *s, std::size_t n, Visit &visit) const {
+        std::uint32_t edge = root_[kBackwards ? s[n - 1] : s[0]]; // keys are never empty
+        for (std::size_t i = 1; edge != EdgeMap::kNone; ++i) {    // i bytes read
+            const std::uint32_t node = edge & ~kFlags;
+            if ((edge & kEnds) != 0)
+                visit(patterns_at(node));
+            if (kChains && (edge & kChained) != 0) { // no key ends inside the chain: followed whole or not at all
+                const Chain &c = chains_[chain_of_.find(node, 0)];
+                if (n - i < c.len)
+                    return;
+                for (std::uint32_t k = 0; k < c.len; ++k)
+                    if (Fold::fold(kBackwards ? s[n - 1 - i - k] : s[i + k]) != chain_bytes_[c.at + k])
+                        return;
+                i += c.len - 1;
+                edge = c.end;
+                continue;
+            }
+            if (i == n)
+                return;
+            edge = edges_.find(node, Fold::fold(kBackwards ? s[n - 1 - i] : s[i]));
+        }
+    }
+
     // A chain: from its first node, `len` bytes (folded) lead through nodes
     // of one child each, at none of which a key ends, to the node of the
     // edge `end` (with its flags). Chains shorter than kShortestChain are not
@@ -126,7 +134,7 @@ template <class Fold> class Trie {
         std::uint32_t len;
         std::uint32_t end;
     };
-    static constexpr std::uint32_t kShortestChain = 8;
+    static constexpr std::uint32_t kShortestChain = 16;
 
     // A chain starts at each node of one child that the walk reaches other
     // than through a chain: a child of the root, of a node of several
