@@ -134,7 +134,7 @@ template <class Fold> class Trie {
         std::uint32_t len;
         std::uint32_t end;
     };
-    static constexpr std::uint32_t kShortestChain = 16;
+    static constexpr std::uint32_t kShortestChain = 8;
 
     // A chain starts at each node of one child that the walk reaches other
     // than through a chain: a child of the root, of a node of several
