@@ -1028,6 +1028,29 @@ TEST(SetRandom, BracedPatternsUnderEveryFlagCombination) {
     }
 }
 
+// Sets of general patterns alone, which the loop over them answers a block
+// of 32 patterns at a time, passing by a block whose patterns all need a
+// longer subject: every other block of patterns that need 8 to 11 bytes, the
+// rest fewer, against subjects of 0 to 14 bytes, in sets of one block, just
+// over one and a few.
+TEST(SetRandom, LoopedSetsPassBlocksByTheirLeastLength) {
+    std::mt19937 rng(12);
+    for (std::size_t size : {32, 33, 64, 65, 100}) {
+        for (int round = 0; round < 3; ++round) {
+            std::vector<Pattern> patterns;
+            for (std::size_t i = 0; i < size; ++i) {
+                std::string p(i / 32 % 2 == 1 ? 8 + rng() % 4 : rng() % 8, '?');
+                p.insert(rng() % (p.size() + 1), "*");
+                patterns.push_back({p, rng() % 2 == 0 ? kIcase : 0});
+            }
+            std::vector<std::string> subjects;
+            for (std::size_t n = 0; n <= 14; ++n)
+                subjects.push_back(std::string(n, "ab"[rng() % 2]));
+            expect_same_answers(patterns, subjects);
+        }
+    }
+}
+
 // Sets of one to six patterns, which a set of a few answers by the loop over
 // them and a larger one by its lookups: every answer the loop's under every
 // flag combination, each pattern's flags drawn apart.

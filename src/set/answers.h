@@ -118,15 +118,38 @@ template <bool kLowest> class Best {
     }
 };
 
-// The lowest matching index (kLowest) or the highest of a set that is
-// answered by the loop over its patterns (Built::looped), each matched
-// after its quick check, with nothing held between them.
+// The lowest matching index (kLowest) or the highest among the patterns
+// first to end - 1, each matched after its quick check; kNoMatch if none.
+template <bool kLowest>
+STRMATCH_INLINE std::uint32_t looped_range(const Built &b, const byte *s, std::size_t n, std::uint32_t first,
+                                           std::uint32_t end) {
+    for (std::uint32_t k = first; k != end; ++k) {
+        const std::uint32_t id = kLowest ? k : first + end - 1 - k;
+        if (candidate_matches(b, id, s, n, kTailUnchecked))
+            return id;
+    }
+    return kNoMatch;
+}
+
+// The same of a set that is answered by the loop over its patterns
+// (Built::looped), with nothing held between them; past one block of
+// patterns, a block is passed by where none can pass its quick check
+// (set/quick_check.h). A set of one block is not asked: its loop costs what
+// it did.
 template <bool kLowest> STRMATCH_NOINLINE int looped_best(const Built &b, const char *subject, std::size_t n) {
+    constexpr std::uint32_t kBlock = QuickBlocks::kPatterns;
     const byte *s = sized_bytes(subject);
     const auto count = static_cast<std::uint32_t>(b.compiled.size());
-    for (std::uint32_t k = 0; k < count; ++k) {
-        const std::uint32_t id = kLowest ? k : count - 1 - k;
-        if (candidate_matches(b, id, s, n, kTailUnchecked))
+    if (count <= kBlock)
+        return as_index(looped_range<kLowest>(b, s, n, 0, count));
+    const std::uint32_t blocks = b.blocks.count();
+    for (std::uint32_t k = 0; k < blocks; ++k) {
+        const std::uint32_t block = kLowest ? k : blocks - 1 - k;
+        if (!b.blocks.may_pass(block, n))
+            continue;
+        const std::uint32_t first = block * kBlock;
+        const std::uint32_t id = looped_range<kLowest>(b, s, n, first, first + kBlock < count ? first + kBlock : count);
+        if (id != kNoMatch)
             return static_cast<int>(id);
     }
     return -1;
@@ -157,10 +180,16 @@ struct All {
             decide(ids[i], tail);
     }
 
-    // The patterns 0 to count - 1 (a set answered by the loop).
+    // The patterns 0 to count - 1 (a set answered by the loop), a block
+    // passed by where none can pass its quick check (set/quick_check.h).
     void every(std::uint32_t count) {
-        for (std::uint32_t id = 0; id < count; ++id)
-            decide(id, kTailUnchecked);
+        constexpr std::uint32_t kBlock = QuickBlocks::kPatterns;
+        for (std::uint32_t id = 0; id < count; ++id) {
+            if (id % kBlock == 0 && !b.blocks.may_pass(id / kBlock, n))
+                id += kBlock - 1;
+            else
+                decide(id, kTailUnchecked);
+        }
     }
 
     // The count, once every lookup has handed out its ranges.

@@ -398,6 +398,8 @@ bool fill(Built &b, const strmatch_set &set) {
     b.exact_used = b.exact.used();
     b.folded_used = b.folded.used();
     b.looped = looped(b);
+    if (b.looped && !b.blocks.build(b.quick))
+        return false;
     b.ranges_meet = b.exact.tables_used() + b.folded.tables_used() + !b.lengths.empty() + !b.general.empty() > 1;
     return true;
 }

@@ -29,6 +29,7 @@
 #define STRMATCH_SET_QUICK_CHECK_H
 
 #include "core/blocks.h"
+#include "core/buffer.h"
 #include "core/fold.h"
 #include "set/last_component.h"
 
@@ -77,6 +78,10 @@ class QuickCheck {
         return q;
     }
     static bool fits_head(std::size_t n) { return n >= kKept && n <= 0xffff; }
+
+    // The length a subject must have at least (for a head's check the kept
+    // bytes' place, which a subject must be longer than: a bound still).
+    std::size_t least() const { return least_; }
 
     // False when s[0, n) cannot match. The kept bytes at the subject's end
     // are the common case, tested first; a head's place (within its least
@@ -134,6 +139,36 @@ class QuickCheck {
 };
 
 static_assert(sizeof(QuickCheck) == 8, "a quick check is one word a pattern");
+
+// The loop over a set's patterns (Built::looped) reads their quick checks a
+// block of kPatterns at a time, each block with the least length of its
+// checks: a block that needs a longer subject than the query's is passed by
+// with one test, so that a short subject costs a set of long general
+// patterns a test a block rather than one a pattern. It leaves out no match,
+// as no check of the block passes.
+class QuickBlocks {
+  public:
+    static constexpr std::uint32_t kPatterns = 32;
+
+    // From the quick checks of every pattern, by index. False when out of memory.
+    bool build(const Buffer<QuickCheck> &quick) {
+        const std::size_t blocks = (quick.size() + kPatterns - 1) / kPatterns;
+        if (!least_.assign(blocks, 0xffff))
+            return false;
+        for (std::size_t id = 0; id < quick.size(); ++id) {
+            std::uint16_t &least = least_[id / kPatterns];
+            least = static_cast<std::uint16_t>(quick[id].least() < least ? quick[id].least() : least);
+        }
+        return true;
+    }
+
+    std::uint32_t count() const { return static_cast<std::uint32_t>(least_.size()); }
+    // Whether a subject of n bytes may pass a check of block k.
+    bool may_pass(std::uint32_t k, std::size_t n) const { return n >= least_[k]; }
+
+  private:
+    Buffer<std::uint16_t> least_;
+};
 
 } // namespace strmatch_detail
 
