@@ -35,6 +35,7 @@ template <class Fold> class Trie {
             }
             node = child;
         }
+        key_bytes_ += n;
         return entries_.push(Entry{node, pattern});
     }
 
@@ -59,7 +60,7 @@ template <class Fold> class Trie {
             return true;
         if (!root_.assign(256, EdgeMap::kNone))
             return false;
-        if (chains && !find_chains())
+        if (chains && key_bytes_ >= kLongKeys * entries_.size() && !find_chains())
             return false;
         for (unsigned c = 0; c < 256; ++c)
             root_[c] = edges_.find(0, Fold::fold(static_cast<byte>(c)));
@@ -135,6 +136,11 @@ template <class Fold> class Trie {
         std::uint32_t end;
     };
     static constexpr std::uint32_t kShortestChain = 8;
+    // Chains are found only where the keys are this long on average (the
+    // folders of path rules): keys of names are short, a chain of theirs
+    // short too, and a walk through them would only pay its test.
+    static constexpr std::size_t kLongKeys = 16;
+    std::size_t key_bytes_ = 0;
 
     // A chain starts at each node of one child that the walk reaches other
     // than through a chain: a child of the root, of a node of several
