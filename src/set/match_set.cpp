@@ -29,11 +29,6 @@ struct strmatch_set {
     strmatch_detail::Buffer<strmatch_detail::byte> text;
     strmatch_detail::Buffer<strmatch_detail::Stored> stored;
     strmatch_detail::Built *built = nullptr;
-    // A built set of one pattern answers by that pattern's match alone, its
-    // compiled form reached from the set itself: nothing is read before the
-    // match but this pointer (its quick check would only repeat the match's
-    // own first tests).
-    const strmatch_pattern *only = nullptr;
 };
 
 namespace strmatch_detail {
@@ -425,7 +420,10 @@ STRMATCH_NOINLINE std::size_t all_matches(const Built &b, const char *subject, s
     return v.finish();
 }
 
-// The match of a set's one pattern (strmatch_set::only): 1 or 0.
+// A set of one pattern answers by that pattern's match alone, 1 or 0: its
+// quick check would only repeat the match's own first tests. (Reaching it
+// from the set itself, a test before the set's own, made sets of a few
+// patterns slower by more than it saved.)
 int only_match(const strmatch_pattern *only, const char *subject, std::size_t len) {
     STRMATCH_COUNT_WORK_DONE(Work::candidate_match);
     return strmatch_exec(only, subject, len);
@@ -434,14 +432,12 @@ int only_match(const strmatch_pattern *only, const char *subject, std::size_t le
 // First or last of a built set: its one pattern's index 0 where it matches
 // (1 - 1), -1 where it does not (0 - 1); else by the loop or the lookups.
 template <bool kLowest> int best(const strmatch_set *set, const char *subject, std::size_t len) {
-    if (set == nullptr)
+    if (set == nullptr || set->built == nullptr)
         return -1;
-    if (set->only != nullptr)
-        return only_match(set->only, subject, len) - 1;
-    const Built *b = set->built;
-    if (b == nullptr)
-        return -1;
-    return b->looped ? looped_best<kLowest>(*b, subject, len) : best_looked_up<kLowest>(*b, subject, len);
+    const Built &b = *set->built;
+    if (b.compiled.size() == 1)
+        return only_match(b.compiled.data(), subject, len) - 1;
+    return b.looped ? looped_best<kLowest>(b, subject, len) : best_looked_up<kLowest>(b, subject, len);
 }
 
 } // namespace
@@ -481,7 +477,6 @@ STRMATCH_API int strmatch_set_build(strmatch_set *set) noexcept {
         return -1;
     }
     set->built = b;
-    set->only = b->compiled.size() == 1 ? b->compiled.data() : nullptr;
     // No pattern is added once the set is built: the room kept for more goes.
     set->stored.shrink_to_fit();
     b->general.shrink_to_fit();
@@ -498,17 +493,16 @@ STRMATCH_API int strmatch_set_last(const strmatch_set *set, const char *subject,
 
 STRMATCH_API std::size_t strmatch_set_matches(const strmatch_set *set, const char *subject, std::size_t len,
                                               int *indices, std::size_t capacity) noexcept {
-    if (set == nullptr)
+    if (set == nullptr || set->built == nullptr)
         return 0;
-    if (set->only != nullptr) {
-        const int matched = only_match(set->only, subject, len);
+    const Built &b = *set->built;
+    if (b.compiled.size() == 1) {
+        const int matched = only_match(b.compiled.data(), subject, len);
         if (matched != 0 && indices != nullptr && capacity != 0)
             indices[0] = 0;
         return static_cast<std::size_t>(matched);
     }
-    if (set->built == nullptr)
-        return 0;
-    return all_matches(*set->built, subject, len, indices, indices != nullptr ? capacity : 0);
+    return all_matches(b, subject, len, indices, indices != nullptr ? capacity : 0);
 }
 
 STRMATCH_API void strmatch_set_free(strmatch_set *set) noexcept {

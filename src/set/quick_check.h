@@ -89,8 +89,6 @@ class QuickCheck {
     STRMATCH_INLINE bool passes(const byte *s, std::size_t n) const {
         if (n < least_)
             return false;
-        if (kept_len_ == 0)
-            return true;
         if ((flags_ & kPlaced) != 0)
             return placed_passes(s, n);
         return same_at(s + n - kept_len_); // n >= least_ >= kept_len_
