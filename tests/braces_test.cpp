@@ -407,15 +407,19 @@ unsigned seed() {
     return asked != nullptr ? static_cast<unsigned>(std::strtoul(asked, nullptr, 10)) : 2600;
 }
 
-TEST(Braces, CompiledAgreesWithTheExpansionOnEveryFlagCombination) {
-    const unsigned long long cases = glob_cases::case_count(static_cast<unsigned long long>(scaled(60000)));
-    BracedGenerator gen(seed());
+// The compiled form against the expansion on `cases` pairs from
+// next(pattern, subject), the flag combinations taken in turn; a pattern
+// that stands for more than `limit` patterns is left out. At least
+// `least_checked` of the cases must be checked and a twentieth of those
+// match, so that a generator gone wrong cannot pass by checking nothing.
+template <class Next>
+void expect_agreement(unsigned long long cases, Next next, std::size_t limit, unsigned long long least_checked) {
     unsigned long long checked = 0, matched = 0;
+    std::string pattern, subject;
     for (unsigned long long i = 0; i < cases; ++i) {
         const unsigned flags = static_cast<unsigned>(i % 128) | B;
-        const std::string pattern = gen.pattern();
-        const std::string subject = gen.subject(pattern);
-        const int want = brace_expansion::match(subject, pattern, flags);
+        next(pattern, subject);
+        const int want = brace_expansion::match(subject, pattern, flags, limit);
         if (want < 0)
             continue;
         ++checked;
@@ -423,7 +427,18 @@ TEST(Braces, CompiledAgreesWithTheExpansionOnEveryFlagCombination) {
         ASSERT_EQ(compiled(pattern, subject, flags), want) << describe(pattern, subject, flags);
     }
     std::printf("%llu cases, %llu checked, %llu matching\n", cases, checked, matched);
+    EXPECT_GE(checked, least_checked);
     EXPECT_GT(matched, checked / 20);
+}
+
+TEST(Braces, CompiledAgreesWithTheExpansionOnEveryFlagCombination) {
+    const unsigned long long cases = glob_cases::case_count(static_cast<unsigned long long>(scaled(60000)));
+    BracedGenerator gen(seed());
+    const auto next = [&](std::string &pattern, std::string &subject) {
+        pattern = gen.pattern();
+        subject = gen.subject(pattern);
+    };
+    expect_agreement(cases, next, 4096, 1);
 }
 
 // Patterns for the general automaton, past the tables of 64 bytes: pieces
@@ -513,21 +528,8 @@ class GeneralGenerator {
 TEST(Braces, GeneralAutomatonAgreesWithTheExpansionOnEveryFlagCombination) {
     const unsigned long long cases = glob_cases::case_count(static_cast<unsigned long long>(scaled(1200)));
     GeneralGenerator gen(seed());
-    unsigned long long checked = 0, matched = 0;
-    std::string pattern, subject;
-    for (unsigned long long i = 0; i < cases; ++i) {
-        const unsigned flags = static_cast<unsigned>(i % 128) | B;
-        gen.next(pattern, subject);
-        const int want = brace_expansion::match(subject, pattern, flags, 64);
-        if (want < 0)
-            continue;
-        ++checked;
-        matched += static_cast<unsigned long long>(want);
-        ASSERT_EQ(compiled(pattern, subject, flags), want) << describe(pattern, subject, flags);
-    }
-    std::printf("%llu cases, %llu checked, %llu matching\n", cases, checked, matched);
-    EXPECT_GT(checked, cases / 2);
-    EXPECT_GT(matched, checked / 20);
+    expect_agreement(
+        cases, [&](std::string &pattern, std::string &subject) { gen.next(pattern, subject); }, 64, cases / 2 + 1);
 }
 
 } // namespace

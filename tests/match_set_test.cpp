@@ -104,6 +104,18 @@ std::string capitals(std::string s) {
     return s;
 }
 
+// The flags of the filing tables below, and one case of them: a pattern
+// with subjects it matches and subjects that come close.
+constexpr unsigned kClasses = STRMATCH_CLASSES, kEscape = STRMATCH_ESCAPE, kPath = STRMATCH_PATHNAME,
+                   kPeriod = STRMATCH_PERIOD, kLeading = STRMATCH_LEADING_DIR, kGlob = STRMATCH_GLOBSTAR,
+                   kBraces = STRMATCH_BRACES;
+struct FilingCase {
+    std::string pattern;
+    unsigned flags;
+    std::vector<std::string> matching;
+    std::vector<std::string> close;
+};
+
 // A filing case: the pattern at index 1 of `patterns` matches every subject
 // of `matching` and none of `close` (asked of the loop, so that a case
 // cannot pass by matching nothing), and the set answers as the loop on all.
@@ -546,16 +558,7 @@ TEST(SetLookups, KeysThatStartInsideADeepMatchAreFound) {
 // nothing) and subjects that come close. Each pattern sits in a set beside
 // others that share its keys, under the flags given.
 TEST(SetLookups, DialectPatternsAreFiledByWhatTheyRequire) {
-    constexpr unsigned kClasses = STRMATCH_CLASSES, kEscape = STRMATCH_ESCAPE, kPath = STRMATCH_PATHNAME,
-                       kPeriod = STRMATCH_PERIOD, kLeading = STRMATCH_LEADING_DIR, kGlob = STRMATCH_GLOBSTAR,
-                       kBraces = STRMATCH_BRACES;
-    struct Case {
-        const char *pattern;
-        unsigned flags;
-        std::vector<std::string> matching;
-        std::vector<std::string> close;
-    };
-    const Case cases[] = {
+    const FilingCase cases[] = {
         // an escaped byte is a literal; an escaped wildcard matches only itself
         {"a\\bc", kEscape, {"abc"}, {"a\\bc", "ab"}},
         {"*\\*x", kEscape, {"a*x", "*x"}, {"ax", "a?x"}},
@@ -601,7 +604,7 @@ TEST(SetLookups, DialectPatternsAreFiledByWhatTheyRequire) {
         {"*/test/*", kPath, {"a/test/b"}, {"a/b/test/c", "test/b"}},
         {"*.tar.gz", kPath | kPeriod, {"a.tar.gz"}, {"a/b.tar.gz", ".tar.gz"}},
     };
-    for (const Case &c : cases) {
+    for (const FilingCase &c : cases) {
         SCOPED_TRACE(c.pattern);
         const std::vector<Pattern> patterns{{"*", kPath | kPeriod}, // a general pattern that rarely matches these
                                             {c.pattern, c.flags},
@@ -659,16 +662,8 @@ TEST(SetLookups, LongSharedStretchesOfKeysAreFollowedWhole) {
 // that its folder's head is shared and its last component is the key taken,
 // and beside the same pattern folded.
 TEST(SetLookups, LastComponentsAreFiledByWhatTheyRequire) {
-    constexpr unsigned kClasses = STRMATCH_CLASSES, kEscape = STRMATCH_ESCAPE, kPath = STRMATCH_PATHNAME,
-                       kPeriod = STRMATCH_PERIOD, kLeading = STRMATCH_LEADING_DIR, kGlob = STRMATCH_GLOBSTAR,
-                       kBraces = STRMATCH_BRACES, kRules = kGlob | kPath | kClasses | kEscape;
-    struct Case {
-        const char *pattern;
-        unsigned flags;
-        std::vector<std::string> matching;
-        std::vector<std::string> close;
-    };
-    const Case cases[] = {
+    constexpr unsigned kRules = kGlob | kPath | kClasses | kEscape;
+    const FilingCase cases[] = {
         // the head of the last component, its whole name, its extension
         {"x/**/test*", kRules, {"x/test", "x/a/test_b.py", "x/a/b/tests"}, {"x/atest", "x/test/a", "y/test", "test"}},
         {"**/name*", kRules, {"name", "a/name.c", "a/b/names"}, {"aname", "a/xname", "name/a"}},
@@ -708,7 +703,7 @@ TEST(SetLookups, LastComponentsAreFiledByWhatTheyRequire) {
         {"x/{a,b/c}*", kRules | kBraces, {"x/a", "x/ab", "x/b/c", "x/b/cd"}, {"x/c", "x/b/a"}},
         {"x/**/{test,spec}*", kRules | kBraces, {"x/test1", "x/a/spec"}, {"x/a/best"}},
     };
-    for (const Case &c : cases) {
+    for (const FilingCase &c : cases) {
         SCOPED_TRACE(c.pattern);
         const std::string text = c.pattern;
         const std::string folder = text.substr(0, text.rfind('/') + 1);
@@ -728,21 +723,12 @@ TEST(SetLookups, LastComponentsAreFiledByWhatTheyRequire) {
 // reported twice. The pattern after it starts with a '}', which a reader
 // running past the pattern's end would take for its own.
 TEST(SetLookups, BracedPatternsAreFiledByTheirAlternatives) {
-    constexpr unsigned kClasses = STRMATCH_CLASSES, kEscape = STRMATCH_ESCAPE, kPath = STRMATCH_PATHNAME,
-                       kPeriod = STRMATCH_PERIOD, kLeading = STRMATCH_LEADING_DIR, kGlob = STRMATCH_GLOBSTAR,
-                       kBraces = STRMATCH_BRACES;
-    struct Case {
-        std::string pattern;
-        unsigned flags;
-        std::vector<std::string> matching;
-        std::vector<std::string> close;
-    };
     std::string seventeen = "*.{e0";
     for (int k = 1; k < 17; ++k)
         seventeen += ",e" + std::to_string(k);
     seventeen += "}";
     const std::string long_alternative(300, 'q');
-    const Case cases[] = {
+    const FilingCase cases[] = {
         // alternatives whose keys are apart: extensions, literals, heads, tails
         {"*.{js,ts}", kBraces, {"a.js", "b.ts"}, {"a.jsx", "a.t", "a.{js,ts}"}},
         {"{README,LICENSE}*", kBraces, {"README", "LICENSE.md"}, {"READ", "COPYING"}},
@@ -792,7 +778,7 @@ TEST(SetLookups, BracedPatternsAreFiledByTheirAlternatives) {
         {seventeen, kBraces, {"a.e0", "a.e16"}, {"a.e17", "a.e"}},
         {"{" + long_alternative + ",a}*.c", kBraces, {"a.c", long_alternative + ".c"}, {"b.c"}},
     };
-    for (const Case &c : cases) {
+    for (const FilingCase &c : cases) {
         SCOPED_TRACE(c.pattern);
         const std::vector<Pattern> patterns{{"*", kPath | kPeriod}, // a general pattern that rarely matches these
                                             {c.pattern, c.flags},
