@@ -30,16 +30,18 @@ enum class Shape : unsigned char {
     OneSegment,   // head*segment*tail: the ends and one search
     General,      // more middle segments, each placed in turn
     Braces,       // brace alternation: see braces/braces.h
+    Dialect,      // bracket expressions, escapes or path rules: see dialect/dialect.h
 };
 
 struct Compiled;
 
 // A pattern's match, chosen when it is compiled: its shape's where it is a
 // plain pattern, else that of the form the storage holds (match_pieces,
-// match_last_set, match_dialect, match_braces). strmatch_exec makes the one
-// indirect jump to it, whatever the form, so that no form's test stands on
-// another's way and each form's code starts where the form's exec is.
-// Zeroed storage has a null exec.
+// match_last_set, match_dialect, match_braces). strmatch_exec jumps to it,
+// after one test of the shape, for the dialect's tests of the first and last
+// bytes, which it makes inline: no other form's test stands on the way, so
+// that the plain form's is a few instructions in one fetch block, and each
+// form's code starts where its exec does. Zeroed storage has a null exec.
 using Exec = int (*)(const Compiled &, const byte *, std::size_t);
 
 // The shape and the exec come first: a dialect or a braced pattern's form
@@ -122,15 +124,15 @@ int match_anything(const Compiled &, const byte *, std::size_t) { return 1; }
 // (STRMATCH_LINE_ALIGNED), as strmatch_exec does: their first tests then
 // sit in one fetch block, wherever a change elsewhere moves them.
 
-// The dialect's form, which follows the exec in the storage, with its tests
-// of the subject's first and last bytes, which decide most subjects.
+// The dialect's form, which follows the exec in the storage, where the
+// tests of the subject's first and last bytes in strmatch_exec did not
+// decide.
 STRMATCH_LINE_ALIGNED int match_dialect(const Compiled &c, const byte *s, std::size_t n) {
     const unsigned char *storage = reinterpret_cast<const unsigned char *>(&c);
     const DialectForm &f = *std::launder(reinterpret_cast<const DialectForm *>(storage + kDialectAt));
     if (f.search_only)
         return dialect_search(f, s, n) ? 1 : 0;
-    const int decided = dialect_ends_decide(f, s, n);
-    return decided >= 0 ? decided : dialect_exec(f, reinterpret_cast<const char *>(s), n);
+    return dialect_exec(f, reinterpret_cast<const char *>(s), n);
 }
 
 // Every shape with pieces has one function per way of reading its head and
@@ -229,6 +231,7 @@ template <class Fold> Exec choose_exec(Shape shape, PieceClass head, PieceClass 
     switch (shape) {
     case Shape::Unusable: // set by strmatch_compile itself
     case Shape::Braces:
+    case Shape::Dialect:
         break;
     case Shape::Anything:
         return match_anything;
@@ -531,6 +534,7 @@ STRMATCH_API int strmatch_compile(strmatch_pattern *compiled, const char *patter
         return 0;
     if ((flags & kDialectFlags) != 0) {
         c->exec = match_dialect;
+        c->shape = Shape::Dialect;
         dialect_compile(compiled->private_.bytes + kDialectAt, pattern, len, flags);
         return 0;
     }
@@ -541,6 +545,17 @@ STRMATCH_API int strmatch_compile(strmatch_pattern *compiled, const char *patter
 STRMATCH_API STRMATCH_LINE_ALIGNED int strmatch_exec(const strmatch_pattern *compiled, const char *subject,
                                                      std::size_t len) noexcept {
     const Compiled &c = *std::launder(reinterpret_cast<const Compiled *>(compiled->private_.bytes));
+    // The dialect's tests of the first and last bytes, which decide most
+    // subjects, cost no call; the plain form's way is the one not taken.
+    if (c.shape == Shape::Dialect) {
+        const DialectForm &f =
+            *std::launder(reinterpret_cast<const DialectForm *>(compiled->private_.bytes + kDialectAt));
+        if (!f.search_only) {
+            const int decided = dialect_ends_decide(f, sized_bytes(subject), len);
+            if (decided >= 0)
+                return decided;
+        }
+    }
     // Storage never compiled, if zeroed, matches nothing too.
     return c.exec != nullptr ? c.exec(c, sized_bytes(subject), len) : 0;
 }
