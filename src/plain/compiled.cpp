@@ -23,14 +23,15 @@ namespace strmatch_detail {
 namespace {
 
 enum class Shape : unsigned char {
-    Unusable = 0, // never compiled, or compiled with bad flags
-    Fixed,        // no star: a length check and a compare
-    Anything,     // stars only: matches every subject, reads nothing
-    Ends,         // head*tail: a compare at each end
-    OneSegment,   // head*segment*tail: the ends and one search
-    General,      // more middle segments, each placed in turn
-    Braces,       // brace alternation: see braces/braces.h
-    Dialect,      // bracket expressions, escapes or path rules: see dialect/dialect.h
+    Unusable = 0,  // never compiled, or compiled with bad flags
+    Fixed,         // no star: a length check and a compare
+    Anything,      // stars only: matches every subject, reads nothing
+    Ends,          // head*tail: a compare at each end
+    OneSegment,    // head*segment*tail: the ends and one search
+    General,       // more middle segments, each placed in turn
+    Braces,        // brace alternation: see braces/braces.h
+    Dialect,       // bracket expressions, escapes or path rules: see dialect/dialect.h
+    DialectSearch, // the dialect's "*x*", one element sought in one scan: no first or last byte to test
 };
 
 struct Compiled;
@@ -124,15 +125,20 @@ int match_anything(const Compiled &, const byte *, std::size_t) { return 1; }
 // (STRMATCH_LINE_ALIGNED), as strmatch_exec does: their first tests then
 // sit in one fetch block, wherever a change elsewhere moves them.
 
-// The dialect's form, which follows the exec in the storage, where the
+// The dialect's form, which follows the exec in the storage: where the
 // tests of the subject's first and last bytes in strmatch_exec did not
-// decide.
-STRMATCH_LINE_ALIGNED int match_dialect(const Compiled &c, const byte *s, std::size_t n) {
+// decide, and "*x*".
+const DialectForm &dialect_form(const Compiled &c) {
     const unsigned char *storage = reinterpret_cast<const unsigned char *>(&c);
-    const DialectForm &f = *std::launder(reinterpret_cast<const DialectForm *>(storage + kDialectAt));
-    if (f.search_only)
-        return dialect_search(f, s, n) ? 1 : 0;
-    return dialect_exec(f, reinterpret_cast<const char *>(s), n);
+    return *std::launder(reinterpret_cast<const DialectForm *>(storage + kDialectAt));
+}
+
+STRMATCH_LINE_ALIGNED int match_dialect(const Compiled &c, const byte *s, std::size_t n) {
+    return dialect_exec(dialect_form(c), reinterpret_cast<const char *>(s), n);
+}
+
+STRMATCH_LINE_ALIGNED int match_dialect_search(const Compiled &c, const byte *s, std::size_t n) {
+    return dialect_search(dialect_form(c), s, n) ? 1 : 0;
 }
 
 // Every shape with pieces has one function per way of reading its head and
@@ -232,6 +238,7 @@ template <class Fold> Exec choose_exec(Shape shape, PieceClass head, PieceClass 
     case Shape::Unusable: // set by strmatch_compile itself
     case Shape::Braces:
     case Shape::Dialect:
+    case Shape::DialectSearch:
         break;
     case Shape::Anything:
         return match_anything;
@@ -533,9 +540,10 @@ STRMATCH_API int strmatch_compile(strmatch_pattern *compiled, const char *patter
         (compile_plain_pieces(*c, pattern, len, flags) || compile_last_set(*c, pattern, len, flags)))
         return 0;
     if ((flags & kDialectFlags) != 0) {
-        c->exec = match_dialect;
-        c->shape = Shape::Dialect;
         dialect_compile(compiled->private_.bytes + kDialectAt, pattern, len, flags);
+        const bool search = dialect_form(*c).search_only;
+        c->shape = search ? Shape::DialectSearch : Shape::Dialect;
+        c->exec = search ? match_dialect_search : match_dialect;
         return 0;
     }
     compile_plain(*c, sized_bytes(pattern), len, (flags & STRMATCH_ICASE) != 0);
@@ -548,13 +556,9 @@ STRMATCH_API STRMATCH_LINE_ALIGNED int strmatch_exec(const strmatch_pattern *com
     // The dialect's tests of the first and last bytes, which decide most
     // subjects, cost no call; the plain form's way is the one not taken.
     if (c.shape == Shape::Dialect) {
-        const DialectForm &f =
-            *std::launder(reinterpret_cast<const DialectForm *>(compiled->private_.bytes + kDialectAt));
-        if (!f.search_only) {
-            const int decided = dialect_ends_decide(f, sized_bytes(subject), len);
-            if (decided >= 0)
-                return decided;
-        }
+        const int decided = dialect_ends_decide(dialect_form(c), sized_bytes(subject), len);
+        if (decided >= 0)
+            return decided;
     }
     // Storage never compiled, if zeroed, matches nothing too.
     return c.exec != nullptr ? c.exec(c, sized_bytes(subject), len) : 0;
