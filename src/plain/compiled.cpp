@@ -144,11 +144,13 @@ STRMATCH_LINE_ALIGNED int match_dialect_search(const Compiled &c, const byte *s,
 // Every shape with pieces has one function per way of reading its head and
 // its tail, so that each does only its own test and the common ones are
 // leaves.
-template <class Fold, PieceClass H> int match_fixed(const Compiled &c, const byte *s, std::size_t n) {
+template <class Fold, PieceClass H>
+STRMATCH_LINE_ALIGNED int match_fixed(const Compiled &c, const byte *s, std::size_t n) {
     return n == c.len && piece_ok<Fold, H>(c.head, s, c.pattern, n, (c.literals & kHeadLiteral) != 0) ? 1 : 0;
 }
 
-template <class Fold, PieceClass H, PieceClass T> int match_ends(const Compiled &c, const byte *s, std::size_t n) {
+template <class Fold, PieceClass H, PieceClass T>
+STRMATCH_LINE_ALIGNED int match_ends(const Compiled &c, const byte *s, std::size_t n) {
     return ends_ok<Fold, H, T>(c, s, n) ? 1 : 0;
 }
 
@@ -173,7 +175,8 @@ int place_kept(const Compiled &c, const byte *text, std::size_t n) {
     return kept_fits<Blocks, Kind, Bytes>(c.kept, text, n) ? 1 : 0;
 }
 
-template <class Fold, PieceClass H, PieceClass T> int match_middle(const Compiled &c, const byte *s, std::size_t n) {
+template <class Fold, PieceClass H, PieceClass T>
+STRMATCH_LINE_ALIGNED int match_middle(const Compiled &c, const byte *s, std::size_t n) {
     if (!ends_ok<Fold, H, T>(c, s, n))
         return 0;
     return c.middle(c, s + c.head_len, n - c.ends_len);
