@@ -430,6 +430,37 @@ TEST(SetRepeats, EveryMemberOfAGroupIsReportedOnce) {
     }
 }
 
+// A subject matched by many patterns under every lookup, each repeated or
+// not and interleaved with others that do not match: matches holds the
+// candidates that match (up to 32 at once) and the repeats of up to 16
+// leaders until the end, and keeps them in order from there; past either
+// bound they are kept as they come. Cases below, at and past both.
+TEST(SetMatches, ManyMatchesAndGroupsAreKeptInOrder) {
+    const std::string subject = "src/abc.txt";
+    std::vector<std::string> matching{subject, std::string(subject.size(), '?'), "*?*"};
+    for (std::size_t k = 1; k < subject.size(); ++k)
+        matching.insert(matching.end(), {subject.substr(0, k) + "*", "*" + subject.substr(k)});
+    for (std::size_t at = 0; at + 3 <= subject.size(); ++at)
+        matching.insert(matching.end(), {"*" + subject.substr(at, 2) + "*", "*" + subject.substr(at, 3) + "*"});
+    struct Case {
+        std::size_t distinct, copies;
+    };
+    const Case cases[] = {{10, 2}, {16, 2}, {17, 2}, {32, 1}, {33, 1}, {33, 3}, {matching.size(), 2}};
+    std::mt19937 rng(31);
+    for (const Case &c : cases) {
+        std::shuffle(matching.begin(), matching.end(), rng);
+        std::vector<Pattern> patterns;
+        for (std::size_t i = 0; i < c.distinct; ++i)
+            for (std::size_t k = 0; k < c.copies; ++k)
+                patterns.push_back({matching[i], 0});
+        for (std::size_t i = 0; i < 20; ++i)
+            patterns.push_back({i % 2 == 0 ? "*.c" + std::to_string(i) : "x" + std::to_string(i) + "*", 0});
+        std::shuffle(patterns.begin(), patterns.end(), rng);
+        ASSERT_EQ(Loop(patterns).matches(subject).size(), c.distinct * c.copies);
+        expect_same_answers(patterns, {subject, "src/abc.tx", "abc.txt"});
+    }
+}
+
 // A subject that holds more distinct words than one pass of the search
 // keeps (set/distinct_keys.h): each is handed out once, in the pass of its
 // window, whether it comes once, again in the same window or after many
@@ -884,6 +915,29 @@ TEST(SetRandom, BracedPatternsUnderEveryFlagCombination) {
             }
             for (int i = 0; i < 8; ++i)
                 subjects.push_back(random_string(rng, "abA/.{,}", 7));
+            expect_same_answers(patterns, subjects);
+        }
+    }
+}
+
+// Sets of general patterns alone, which the loop over them answers a block
+// of 32 patterns at a time, passing by a block whose patterns all need a
+// longer subject: every other block of patterns that need 8 to 11 bytes, the
+// rest fewer, against subjects of 0 to 14 bytes, in sets of one block, just
+// over one and a few.
+TEST(SetRandom, LoopedSetsPassBlocksByTheirLeastLength) {
+    std::mt19937 rng(12);
+    for (std::size_t size : {32, 33, 64, 65, 100}) {
+        for (int round = 0; round < 3; ++round) {
+            std::vector<Pattern> patterns;
+            for (std::size_t i = 0; i < size; ++i) {
+                std::string p(i / 32 % 2 == 1 ? 8 + rng() % 4 : rng() % 8, '?');
+                p.insert(rng() % (p.size() + 1), "*");
+                patterns.push_back({p, rng() % 2 == 0 ? kIcase : 0});
+            }
+            std::vector<std::string> subjects;
+            for (std::size_t n = 0; n <= 14; ++n)
+                subjects.push_back(std::string(n, "ab"[rng() % 2]));
             expect_same_answers(patterns, subjects);
         }
     }

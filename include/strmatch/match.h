@@ -146,10 +146,19 @@ typedef struct strmatch_pattern {
  * recurses, and takes a few hundred bytes of stack, and for a pattern past
  * the compiled form's tables (over 64 bytes or 32 states, a state per
  * element and three per '/' under GLOBSTAR; PERIOD; more than four bracket
- * expressions) three bits more per pattern byte and a byte per '{'; such a
- * pattern whose match would take more than 64 KiB of stack that way (one of
- * about 170,000 bytes) is refused by strmatch_compile, so that no pattern can
- * make a match overrun a thread's stack.
+ * expressions) at most two bits more per pattern element (a literal byte,
+ * '?', '*', a whole bracket expression, an escape pair, a '/', a '{', ','
+ * or '}'), and under GLOBSTAR four more per level of the pattern's deepest
+ * nesting of braces, in whole words: a bit per element that is not a
+ * brace's '{', ',' or '}', one per '/' under GLOBSTAR, one per '{' and per
+ * '}' that closes one, and two per level of nesting (eight under
+ * GLOBSTAR). Such a pattern whose match would take more than 64 KiB of
+ * stack that way is refused by strmatch_compile, so that no pattern can
+ * make a match overrun a thread's stack: every pattern of up to 262,100
+ * elements is taken (under GLOBSTAR up to 262,100 less twice its depth),
+ * and a longer one while its bits fit (one of stars and literal bytes, a
+ * bit each, up to about 524,000). Compiling takes as much stack as a
+ * match at most.
  * Thread safety as for strmatch_exec. */
 #define STRMATCH_BRACES 0x80u
 

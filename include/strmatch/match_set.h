@@ -26,7 +26,7 @@
  * all its alternatives require (a longer one, by its part before the first
  * '{'). Of the keys a pattern holds (head, tail, word) the one that the
  * fewest other patterns share is taken, so that rules under one long folder
- * are told apart by their names; a set of a few words (16 or fewer) matches
+ * are told apart by their names; a set of a few words (four or fewer) matches
  * them each rather than making a pass of the multi-string search. first
  * and last then match the candidates nearest their answer first, so that
  * only those that would beat it are matched.

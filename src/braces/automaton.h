@@ -1,13 +1,16 @@
 // The position automaton of a braced pattern, run over the pattern's own
-// bytes: one state bit per element (waiting before a byte element, or inside
-// a star), and under GLOBSTAR one more per '/' (inside a globstar that ends
-// at that '/') and one for a globstar that ends the pattern. Every move goes
-// forward in the pattern or stays (a star, a globstar), so one sweep from
-// the pattern's start to its end takes a subject byte and closes the new
-// state set under the moves that read nothing: a '{' hands what reaches it
-// to the start of each of its alternatives, the end of each alternative
-// hands what reaches it to the place after the '}'. Those two hand-overs
-// are kept on a stack of the braces open at the sweep's place, a byte each.
+// elements: one state bit per element that is not a brace's '{', ',' or
+// '}' (waiting before a byte element, or inside a star), and under GLOBSTAR
+// one more per '/' (inside a globstar that ends at that '/') and one for a
+// globstar that ends the pattern, numbered in the pattern's order (the rows
+// of braces/rows.h). Every move goes forward in the pattern or stays (a
+// star, a globstar), so one sweep from the pattern's start to its end takes
+// a subject byte and closes the new state set under the moves that read
+// nothing: a '{' hands what reaches it to the start of each of its
+// alternatives, the end of each alternative hands what reaches it to the
+// place after the '}'. Those two hand-overs are kept on a stack of the
+// braces open at the sweep's place, two bits each (whether the place is
+// reached), or eight under GLOBSTAR (what it carries, below).
 //
 // A '**' is a globstar where, in the pattern as the braces are chosen, it
 // is a whole component: after the pattern's start or a '/', before a '/' or
@@ -32,7 +35,7 @@
 #ifndef STRMATCH_BRACES_AUTOMATON_H
 #define STRMATCH_BRACES_AUTOMATON_H
 
-#include "braces/bits.h"
+#include "braces/rows.h"
 #include "core/work_count.h"
 #include "dialect/elements.h"
 
@@ -96,12 +99,11 @@ inline SweptElement sweep_element(const byte *p, const byte *end, const Dialect 
 
 class BraceAutomaton {
   public:
-    // `real` marks the braces (braces/real_braces.h); `state` and `loops`
-    // are rows of len bits, cleared; `stack` holds a byte per brace that
-    // may be open at once.
-    BraceAutomaton(const byte *pattern, std::size_t len, const Dialect &d, const BitRow &real, BitRow &state,
-                   BitRow &loops, unsigned char *stack)
-        : pattern_(pattern), end_(pattern + len), d_(d), real_(real), state_(state), loops_(loops), stack_(stack) {}
+    // `rows` holds the marks of the pattern's braces and the sweep's rows
+    // (braces/rows.h), which need no clearing for start(): it reads none of
+    // them and writes every state and globstar bit.
+    BraceAutomaton(const byte *pattern, std::size_t len, const Dialect &d, BraceRows &rows)
+        : pattern_(pattern), end_(pattern + len), d_(d), rows_(rows) {}
 
     // The state before any subject byte; whether the end is reached.
     // `dot_next`: the subject's next byte is a leading '.', where a star
@@ -122,33 +124,49 @@ class BraceAutomaton {
 
   private:
     bool sweep(unsigned carried, bool consume, byte c, bool leading, bool dot_next) {
+        return d_.globstar ? sweep_as<true>(carried, consume, c, leading, dot_next)
+                           : sweep_as<false>(carried, consume, c, leading, dot_next);
+    }
+
+    template <bool Globstar> bool sweep_as(unsigned carried, bool consume, byte c, bool leading, bool dot_next) {
         bool alive = false;
-        std::size_t depth = 0;
+        BitRow state = rows_.state, loops = rows_.loops;
+        // A stack field's half holds what is carried.
+        constexpr unsigned shift = stack_shift(Globstar), half = (1u << shift) / 2, carried_mask = (1u << half) - 1;
+        static_assert(kTwoStars <= carried_mask || !Globstar, "a field's half holds what is carried");
+        FieldRow<shift> stack = rows_.stack<shift>();
+        BraceReader braces(rows_.marks);
+        std::size_t at = 0, slash = 0;              // the next state's number, and the next '/''s
         UnclosedBrackets unclosed(end_, d_.escape); // of this sweep's readings, in the pattern's order
+        // Each brace's field: what reached its '{' in the low half, what
+        // reached the end of one of its alternatives in the high half. The
+        // innermost open brace's is `top`; the stack holds those around it.
+        unsigned top = 0;
         for (const byte *p = pattern_; p != end_;) {
-            const std::size_t at = static_cast<std::size_t>(p - pattern_);
-            // Each brace's byte on the stack: what reached the '{' in the
-            // low half, what reached the end of one of its alternatives in
-            // the high half.
-            if (*p == '{' && real_.get(at)) {
-                stack_[depth++] = static_cast<unsigned char>(carried);
+            switch (braces.role(*p)) {
+            case BraceRole::Open:
+                if (braces.depth() > 1)
+                    stack.put(braces.depth() - 2, top);
+                top = carried & carried_mask;
                 ++p;
                 continue;
-            }
-            if (*p == ',' && depth > 0) {
-                stack_[depth - 1] = static_cast<unsigned char>(stack_[depth - 1] | carried << 4);
-                carried = stack_[depth - 1] & 15u;
+            case BraceRole::Separator:
+                top |= (carried & carried_mask) << half;
+                carried = top & carried_mask;
                 ++p;
                 continue;
-            }
-            if (*p == '}' && real_.get(at)) {
-                carried |= static_cast<unsigned>(stack_[--depth]) >> 4;
+            case BraceRole::Close:
+                carried |= top >> half;
+                if (braces.depth() > 0)
+                    top = stack.get(braces.depth() - 1);
                 ++p;
                 continue;
+            case BraceRole::Element:
+                break;
             }
             const SweptElement e = sweep_element(p, end_, d_, c, leading, unclosed);
             STRMATCH_COUNT_WORK_DONE(Work::brace_element);
-            const bool was = consume && state_.get(at);
+            const bool was = consume && state.get(at);
             const bool takes = every_byte_ || e.takes;
             const bool reached = (carried & kReached) != 0;
             if (e.kind == ElementKind::Star) {
@@ -156,25 +174,26 @@ class BraceAutomaton {
                 // leading '.' fails, and one entered before never meets
                 // one (it does not take the '/' before it).
                 const bool in = (reached && !dot_next) || (was && takes);
-                state_.put(at, in);
+                state.put(at, in);
                 alive = alive || in;
                 unsigned next = in ? kReached : 0u;
-                if (d_.globstar)
+                if (Globstar)
                     next |=
                         ((carried & kComponent) != 0 ? kOneStar : 0u) | ((carried & kOneStar) != 0 ? kTwoStars : 0u);
                 carried = next;
             } else {
-                state_.put(at, reached);
+                state.put(at, reached);
                 alive = alive || reached;
                 bool after = was && takes;
-                if (e.kind == ElementKind::Slash && d_.globstar)
-                    after = globstar_before(at, carried, consume, c, leading, alive) || after;
+                if (Globstar && e.kind == ElementKind::Slash)
+                    after = globstar_before(loops, slash++, carried, consume, c, leading, alive) || after;
                 carried = after ? (e.kind == ElementKind::Slash ? kReached | kComponent : kReached) : 0u;
             }
+            ++at;
             p = e.next;
         }
         bool reached = (carried & kReached) != 0;
-        if (d_.globstar) {
+        if (Globstar) {
             tail_ = (consume && tail_ && (every_byte_ || globstar_takes(c, leading))) || (carried & kTwoStars) != 0;
             alive = alive || tail_;
             reached = reached || tail_;
@@ -183,13 +202,16 @@ class BraceAutomaton {
         return reached;
     }
 
-    // The globstar that ends at the '/' at `at`: entered by two stars, it
-    // stays on every byte it takes and leaves after each '/' it takes, and
-    // at once after its entry (no component at all). Whether it leaves now.
-    bool globstar_before(std::size_t at, unsigned carried, bool consume, byte c, bool leading, bool &alive) {
+    // The globstar that ends at the '/' numbered `slash` (its bit in
+    // `loops`): entered by two
+    // stars, it stays on every byte it takes and leaves after each '/' it
+    // takes, and at once after its entry (no component at all). Whether it
+    // leaves now.
+    bool globstar_before(BitRow &loops, std::size_t slash, unsigned carried, bool consume, byte c, bool leading,
+                         bool &alive) {
         const bool entered = (carried & kTwoStars) != 0;
-        const bool stays = consume && loops_.get(at) && (every_byte_ || globstar_takes(c, leading));
-        loops_.put(at, stays || entered);
+        const bool stays = consume && loops.get(slash) && (every_byte_ || globstar_takes(c, leading));
+        loops.put(slash, stays || entered);
         alive = alive || stays || entered;
         return entered || (stays && c == '/');
     }
@@ -197,10 +219,7 @@ class BraceAutomaton {
     const byte *pattern_;
     const byte *end_;
     const Dialect &d_;
-    const BitRow &real_;
-    BitRow &state_;
-    BitRow &loops_;
-    unsigned char *stack_;
+    BraceRows &rows_;
     bool tail_ = false;
     bool alive_ = false;
     bool every_byte_ = false;

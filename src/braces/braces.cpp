@@ -28,14 +28,11 @@ bool leading_dot(const byte *s, std::size_t n, std::size_t i, const Dialect &d) 
     return i < n && s[i] == '.' && leading_at(s, i, d);
 }
 
-bool run(const BracesForm &f, const byte *s, std::size_t n, std::uint64_t *words, unsigned char *stack) {
+bool run(const BracesForm &f, const byte *s, std::size_t n, std::uint64_t *words) {
     const Dialect &d = f.dialect;
-    const std::size_t row = BitRow::words_for(f.len);
-    BitRow real(words, f.len), state(words + row, f.len), loops(words + 2 * row, f.len);
-    mark_real_braces(f.pattern, f.len, d, real, state, loops);
-    state.clear();
-    loops.clear();
-    BraceAutomaton automaton(f.pattern, f.len, d, real, state, loops, stack);
+    BraceRows rows(words, f.counts);
+    mark_real_braces(f.pattern, f.len, d, rows.kinds, rows.marks);
+    BraceAutomaton automaton(f.pattern, f.len, d, rows);
     if (automaton.start(leading_dot(s, n, 0, d)) && ends_here(s, n, 0, d))
         return true;
     for (std::size_t i = 0; i < n && automaton.alive(); ++i) {
@@ -45,30 +42,38 @@ bool run(const BracesForm &f, const byte *s, std::size_t n, std::uint64_t *words
     return false;
 }
 
+// The counts that need no marks, for the rows of the marking alone.
+BraceCounts token_counts(const byte *p, std::size_t len, const Dialect &d) {
+    const ElementCounts elements = count_elements(p, p + len, d);
+    BraceCounts c{};
+    c.opens = elements.opens;
+    c.closes = elements.closes;
+    c.slashes = d.globstar ? elements.slashes : 0;
+    c.globstar = d.globstar;
+    return c;
+}
+
 } // namespace
 
-int general_exec(const BracesForm &f, const char *subject, std::size_t len) noexcept;
+STRMATCH_NOINLINE int general_exec(const BracesForm &f, const char *subject, std::size_t len) noexcept;
+STRMATCH_NOINLINE bool count_rows(BraceCounts &c, const byte *p, std::size_t len, const Dialect &d) noexcept;
 
 bool has_braces(const char *pattern, std::size_t len, unsigned flags) noexcept {
     const byte *p = sized_bytes(pattern);
     return has_braces(p, p + len, dialect_of(flags));
 }
 
-namespace {
-// The rows and the stack are sized by the pattern: three rows of a bit per
-// byte, and a byte per '{' that may open a brace.
-std::size_t general_row_words(const BracesForm &f) { return 3 * BitRow::words_for(f.len); }
-std::size_t general_stack_bytes(const BracesForm &f) {
-    return general_row_words(f) * sizeof(std::uint64_t) + f.opens + 1;
-}
-} // namespace
-
 bool braces_compile(void *storage, const char *pattern, std::size_t len, unsigned flags) noexcept {
     const Dialect d = dialect_of(flags);
     const byte *p = sized_bytes(pattern);
-    BracesForm *f = new (storage) BracesForm{p, len, count_opens(p, p + len, d), d, false, {}};
-    f->small = f->tables.plan(f->pattern, len, f->dialect);
-    return f->small || general_stack_bytes(*f) <= kBracesStackLimit;
+    BracesForm *f = new (storage) BracesForm{p, len, d, false, {}};
+    BraceCounts counts = token_counts(p, len, d);
+    if (!count_rows(counts, p, len, d))
+        return false;
+    f->small = f->tables.plan(p, len, d, counts);
+    if (!f->small)
+        f->counts = counts;
+    return f->small || braces_stack_bytes(counts) <= kBracesStackLimit;
 }
 
 int braces_exec(const BracesForm &f, const char *subject, std::size_t len) noexcept {
@@ -77,10 +82,20 @@ int braces_exec(const BracesForm &f, const char *subject, std::size_t len) noexc
     return general_exec(f, subject, len);
 }
 
-STRMATCH_NOINLINE int general_exec(const BracesForm &f, const char *subject, std::size_t len) noexcept {
-    const std::size_t words = general_row_words(f);
-    auto *scratch = static_cast<std::uint64_t *>(__builtin_alloca(general_stack_bytes(f)));
-    return run(f, sized_bytes(subject), len, scratch, reinterpret_cast<unsigned char *>(scratch + words)) ? 1 : 0;
+// The depth and the states, from the marks made on the stack; false when the
+// marking alone would take more than the bound.
+bool count_rows(BraceCounts &c, const byte *p, std::size_t len, const Dialect &d) noexcept {
+    if (braces_stack_bytes(c) > kBracesStackLimit)
+        return false;
+    auto *words = static_cast<std::uint64_t *>(__builtin_alloca(braces_stack_bytes(c)));
+    BraceRows rows(words, c);
+    c = mark_and_count(p, len, d, rows, c);
+    return true;
+}
+
+int general_exec(const BracesForm &f, const char *subject, std::size_t len) noexcept {
+    auto *words = static_cast<std::uint64_t *>(__builtin_alloca(braces_stack_bytes(f.counts)));
+    return run(f, sized_bytes(subject), len, words) ? 1 : 0;
 }
 
 } // namespace strmatch_detail

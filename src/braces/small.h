@@ -21,7 +21,6 @@
 #define STRMATCH_BRACES_SMALL_H
 
 #include "braces/automaton.h"
-#include "braces/real_braces.h"
 #include "core/blocks.h"
 
 #include <cstdint>
@@ -30,14 +29,18 @@ namespace strmatch_detail {
 
 constexpr std::size_t kSmallStates = 32;
 static_assert(kSmallStates % kPlaces == 0, "the literals are compared a block at a time");
-constexpr std::size_t kSmallPattern = 64; // bytes: the tables' sweeps run on rows of one word
-constexpr std::size_t kSmallSets = 4;     // bracket expressions
+constexpr std::size_t kSmallPattern = 64; // bytes
+// The words of the rows (braces/rows.h) that the tables' sweeps run on: for
+// 64 elements at most, 64 states, 64 '/', 21 braces deep and 64 tokens.
+constexpr std::size_t kSmallRowWords = 8;
+constexpr std::size_t kSmallSets = 4; // bracket expressions
 
 class SmallAutomaton {
   public:
     // Writes the tables of pattern[0, len); false where the pattern is not
     // one for them.
-    bool plan(const byte *pattern, std::size_t len, const Dialect &d);
+    // `counts`: those of the general automaton's rows (braces/rows.h).
+    bool plan(const byte *pattern, std::size_t len, const Dialect &d, const BraceCounts &counts);
 
     // Whether s[0, n) matches the pattern the tables were made of, whose
     // bytes are pattern[0, len) (its bracket expressions are read there).
@@ -158,22 +161,22 @@ struct SmallStates {
     enum Kind : unsigned char { Byte, Star, GlobstarOther, GlobstarSlash, Tail };
     std::size_t count = 0;
     Kind kind[kSmallStates];
-    unsigned char at[kSmallStates]; // the pattern place of its element, or of its globstar's '/'
+    unsigned char at[kSmallStates]; // the number of its element's state, or of its globstar's '/'
 };
 
 // The state set that the rows of the general automaton hold.
-inline std::uint32_t small_mask(const SmallStates &states, const BitRow &state, const BitRow &loops, bool tail) {
+inline std::uint32_t small_mask(const SmallStates &states, const BraceRows &rows, bool tail) {
     std::uint32_t mask = 0;
     for (std::size_t k = 0; k < states.count; ++k) {
         bool in = false;
         switch (states.kind[k]) {
         case SmallStates::Byte:
         case SmallStates::Star:
-            in = state.get(states.at[k]);
+            in = rows.state.get(states.at[k]);
             break;
         case SmallStates::GlobstarOther:
         case SmallStates::GlobstarSlash:
-            in = loops.get(states.at[k]);
+            in = rows.loops.get(states.at[k]);
             break;
         case SmallStates::Tail:
             in = tail;
@@ -184,14 +187,12 @@ inline std::uint32_t small_mask(const SmallStates &states, const BitRow &state, 
     return mask;
 }
 
-inline bool SmallAutomaton::plan(const byte *pattern, std::size_t len, const Dialect &d) {
-    if (d.period || len > kSmallPattern)
+inline bool SmallAutomaton::plan(const byte *pattern, std::size_t len, const Dialect &d, const BraceCounts &counts) {
+    if (d.period || len > kSmallPattern || BraceRows::words(counts) > kSmallRowWords)
         return false;
-    std::uint64_t words[5 * BitRow::words_for(kSmallPattern)];
-    constexpr std::size_t row = BitRow::words_for(kSmallPattern);
-    BitRow real(words, len), state(words + row, len), loops(words + 2 * row, len);
-    BitRow tokens(words + 3 * row, len), open(words + 4 * row, len);
-    mark_real_braces(pattern, len, d, real, tokens, open);
+    std::uint64_t words[kSmallRowWords];
+    BraceRows rows(words, counts);
+    mark_real_braces(pattern, len, d, rows.kinds, rows.marks);
 
     SmallStates states;
     literal_ = slash_takers_ = other_takers_ = set_states_ = 0;
@@ -208,35 +209,36 @@ inline bool SmallAutomaton::plan(const byte *pattern, std::size_t len, const Dia
         return std::uint32_t{1} << states.count++;
     };
     const byte *const end = pattern + len;
-    // Number the states in pattern order, with the brace stack's depth to
-    // tell a separating ',' from a literal one.
+    // Number the states in pattern order, each at the rows' bit of its
+    // element (or of its globstar's '/'), as the general automaton's sweep
+    // numbers them.
     const std::size_t room = kSmallStates - (d.globstar ? 1 : 0); // the closing globstar's state
-    std::size_t depth = 0;
+    BraceReader braces(rows.marks);
+    std::size_t element_states = 0, slashes = 0;
     UnclosedBrackets unclosed(end, d.escape);
     for (const byte *p = pattern; p != end;) {
+        if (braces.role(*p) != BraceRole::Element) {
+            ++p;
+            continue;
+        }
         const std::size_t at = static_cast<std::size_t>(p - pattern);
         const SweptElement e = sweep_element(p, end, d, 0, false, unclosed);
         const bool one_byte = e.next == p + 1;
         const byte b = *p;
         p = e.next;
-        if (one_byte && (b == '{' || b == '}') && real.get(at)) {
-            depth = b == '{' ? depth + 1 : depth - 1;
-            continue;
-        }
-        if (one_byte && b == ',' && depth > 0)
-            continue;
         if (states.count + 3 > room)
             return false;
+        const std::size_t state = element_states++;
         switch (e.kind) {
         case ElementKind::Literal: {
-            const std::uint32_t bit = add(SmallStates::Byte, at);
+            const std::uint32_t bit = add(SmallStates::Byte, state);
             literal_ |= bit;
             literals_[states.count - 1] = dialect_fold(d, one_byte ? b : pattern[at + 1]);
             break;
         }
         case ElementKind::Any:
         case ElementKind::Star: {
-            const std::uint32_t bit = add(e.kind == ElementKind::Star ? SmallStates::Star : SmallStates::Byte, at);
+            const std::uint32_t bit = add(e.kind == ElementKind::Star ? SmallStates::Star : SmallStates::Byte, state);
             other_takers_ |= bit;
             if (!d.pathname) {
                 slash_takers_ |= bit;
@@ -245,20 +247,20 @@ inline bool SmallAutomaton::plan(const byte *pattern, std::size_t len, const Dia
             break;
         }
         case ElementKind::Slash:
-            slash_takers_ |= add(SmallStates::Byte, at);
+            slash_takers_ |= add(SmallStates::Byte, state);
             if (d.globstar) {
-                other_takers_ |= add(SmallStates::GlobstarOther, at);
-                slash_takers_ |= add(SmallStates::GlobstarSlash, at);
+                other_takers_ |= add(SmallStates::GlobstarOther, slashes);
+                slash_takers_ |= add(SmallStates::GlobstarSlash, slashes++);
             }
             break;
         case ElementKind::Set: {
             if (pattern[at] == '\\') { // ends the pattern: takes nothing
-                add(SmallStates::Byte, at);
+                add(SmallStates::Byte, state);
                 break;
             }
             if (sets == kSmallSets)
                 return false;
-            set_states_ |= add(SmallStates::Byte, at);
+            set_states_ |= add(SmallStates::Byte, state);
             literals_[states.count - 1] = static_cast<byte>(sets);
             set_at_[sets++] = static_cast<unsigned char>(at);
             break;
@@ -266,43 +268,40 @@ inline bool SmallAutomaton::plan(const byte *pattern, std::size_t len, const Dia
         }
     }
     if (d.globstar) {
-        const std::uint32_t bit = add(SmallStates::Tail, len);
+        const std::uint32_t bit = add(SmallStates::Tail, 0);
         other_takers_ |= bit;
         slash_takers_ |= bit;
         any_byte |= bit;
     }
 
-    unsigned char stack[kSmallPattern / 3 + 1];
-    state.clear();
-    loops.clear();
-    BraceAutomaton automaton(pattern, len, d, real, state, loops, stack);
+    rows.clear_sweep();
+    BraceAutomaton automaton(pattern, len, d, rows);
     empty_matches_ = automaton.start(false);
-    start_ = small_mask(states, state, loops, automaton.tail());
+    start_ = small_mask(states, rows, automaton.tail());
     automaton.take_every_byte();
     finish_ = 0;
     for (std::size_t k = 0; k < states.count; ++k) {
-        state.clear();
-        loops.clear();
+        rows.clear_sweep();
         automaton.set_tail(false);
         byte taken = 'x';
         switch (states.kind[k]) {
         case SmallStates::Byte:
         case SmallStates::Star:
-            state.set(states.at[k]);
+            rows.state.set(states.at[k]);
             break;
         case SmallStates::GlobstarSlash:
             taken = '/';
-            loops.set(states.at[k]);
+            rows.loops.set(states.at[k]);
             break;
         case SmallStates::GlobstarOther:
-            loops.set(states.at[k]);
+            rows.loops.set(states.at[k]);
             break;
         case SmallStates::Tail:
             automaton.set_tail(true);
             break;
         }
         const bool ends = automaton.take(taken, false, false);
-        next_[k] = small_mask(states, state, loops, automaton.tail());
+        next_[k] = small_mask(states, rows, automaton.tail());
         finish_ |= ends ? std::uint32_t{1} << k : 0u;
     }
     for (std::size_t k = states.count; k < kSmallStates; ++k)

@@ -73,18 +73,63 @@ inline bool has_braces(const byte *p, const byte *end, const Dialect &d) {
     return false;
 }
 
-// How many '{' of pattern[0, end) may open a brace: the most that can be
-// open at once, a byte each on the sweep's stack.
-inline std::size_t count_opens(const byte *p, const byte *end, const Dialect &d) {
-    std::size_t opens = 0;
-    UnclosedBrackets unclosed(end, d.escape);
-    while (p != end) {
-        Element e;
-        read_element_into(e, p, end, d, unclosed);
-        opens += brace_token(e, p) == BraceToken::Open ? 1 : 0;
-        p = e.next;
+// Where the element at p ends, as the sweep of braces/automaton.h reads it
+// (a bracket expression's shape alone: no byte set is made).
+inline const byte *element_end(const byte *p, const byte *end, const Dialect &d, UnclosedBrackets &unclosed) {
+    switch (*p) {
+    case '[':
+        if (d.classes) {
+            BracketShape shape;
+            bracket_takes(p, end, d.icase, d.escape, 0, shape, unclosed);
+            return shape.next;
+        }
+        break;
+    case '\\':
+        if (d.escape)
+            return p + 1 == end ? end : p + 2;
+        break;
+    default:
+        break;
     }
-    return opens;
+    return p + 1;
+}
+
+// The counts of a pattern's elements that need no marks of its braces.
+struct ElementCounts {
+    std::size_t elements = 0;
+    std::size_t opens = 0;   // '{' elements
+    std::size_t closes = 0;  // '}' elements with a '{' open before them
+    std::size_t slashes = 0; // '/' elements under PATHNAME, escaped or not
+};
+
+inline ElementCounts count_elements(const byte *p, const byte *end, const Dialect &d) {
+    ElementCounts counts;
+    std::size_t open = 0;
+    UnclosedBrackets unclosed(end, d.escape);
+    for (; p != end; p = element_end(p, end, d, unclosed)) {
+        ++counts.elements;
+        switch (*p) {
+        case '{':
+            ++counts.opens;
+            ++open;
+            break;
+        case '}':
+            if (open > 0) {
+                --open;
+                ++counts.closes;
+            }
+            break;
+        case '/':
+            counts.slashes += d.pathname ? 1 : 0;
+            break;
+        case '\\':
+            counts.slashes += d.pathname && d.escape && p + 1 != end && p[1] == '/' ? 1 : 0;
+            break;
+        default:
+            break;
+        }
+    }
+    return counts;
 }
 
 } // namespace strmatch_detail

@@ -10,16 +10,12 @@ using strmatch_detail::ExactFold;
 
 const strmatch_detail::byte *bytes_of(const char *s) { return reinterpret_cast<const strmatch_detail::byte *>(s); }
 
-std::size_t slot_of(const strmatch_ignore &ig, std::uint64_t hash) {
-    return static_cast<std::size_t>(hash ^ (hash >> 29)) & (ig.base_slots.size() - 1);
-}
-
 // Calls found(g) for each group with this hash, until it returns true;
 // returns that group, or -1.
 template <class Found> int probe(const strmatch_ignore &ig, std::uint64_t hash, Found &&found) {
     if (ig.base_slots.empty())
         return -1;
-    for (std::size_t s = slot_of(ig, hash);; s = (s + 1) & (ig.base_slots.size() - 1)) {
+    for (std::size_t s = base_slot(ig, hash);; s = (s + 1) & (ig.base_slots.size() - 1)) {
         const int g = ig.base_slots[s] - 1;
         if (g < 0)
             return -1;
@@ -29,15 +25,6 @@ template <class Found> int probe(const strmatch_ignore &ig, std::uint64_t hash, 
 }
 
 } // namespace
-
-std::uint64_t name_hash(const char *s, std::size_t len, bool icase) {
-    return icase ? strmatch_detail::hash_bytes<AsciiFold>(bytes_of(s), len)
-                 : strmatch_detail::hash_bytes<ExactFold>(bytes_of(s), len);
-}
-
-std::uint64_t next_head_hash(std::uint64_t head, std::uint64_t name) {
-    return strmatch_detail::mix_bits(head ^ name) + 0x9e3779b97f4a7c15u;
-}
 
 std::uint64_t below_hash(std::uint64_t head, const char *s, std::size_t len, bool icase) {
     std::size_t start = 0;
@@ -61,13 +48,13 @@ bool same_bytes(const char *a, const char *b, std::size_t len, bool icase) {
 
 bool reserve_bases(strmatch_ignore &ig, std::size_t most) {
     std::size_t slots = 8;
-    while (slots < 2 * most)
+    while (slots < 4 * most)
         slots *= 2;
     return ig.base_slots.assign(slots, 0);
 }
 
 void file_base(strmatch_ignore &ig, int g) {
-    std::size_t s = slot_of(ig, ig.groups[static_cast<std::size_t>(g)].hash);
+    std::size_t s = base_slot(ig, ig.groups[static_cast<std::size_t>(g)].hash);
     while (ig.base_slots[s] != 0)
         s = (s + 1) & (ig.base_slots.size() - 1);
     ig.base_slots[s] = g + 1;
@@ -79,7 +66,7 @@ int group_of(const strmatch_ignore &ig, const char *s, std::size_t len, std::uin
     });
 }
 
-int next_base(const strmatch_ignore &ig, const char *path, std::size_t len, std::uint64_t hash, int current) {
+int next_base_probed(const strmatch_ignore &ig, const char *path, std::size_t len, std::uint64_t hash, int current) {
     const std::size_t known = current < 0 ? 0 : ig.groups[static_cast<std::size_t>(current)].base_len;
     return probe(ig, hash, [&](const Group &group) {
         return group.parent == current && group.base_len == len &&

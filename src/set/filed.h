@@ -73,6 +73,7 @@ template <class Fold> struct Lookups {
 struct Built {
     Buffer<strmatch_pattern> compiled;
     Buffer<QuickCheck> quick; // of each pattern, before its strmatch_exec
+    QuickBlocks blocks;       // of a looped set's quick checks
     Repeats repeats;          // the patterns that are another's, byte for byte
     Lookups<ExactFold> exact;
     Lookups<AsciiFold> folded;

@@ -29,6 +29,11 @@ struct strmatch_set {
     strmatch_detail::Buffer<strmatch_detail::byte> text;
     strmatch_detail::Buffer<strmatch_detail::Stored> stored;
     strmatch_detail::Built *built = nullptr;
+    // A built set of one pattern answers by that pattern's match alone, its
+    // compiled form reached from the set itself: nothing is read before the
+    // match but this pointer (its quick check would only repeat the match's
+    // own first tests).
+    const strmatch_pattern *only = nullptr;
 };
 
 namespace strmatch_detail {
@@ -163,7 +168,7 @@ Plan least_shared(const Choices &c, const FiledText &t, unsigned flags, const Bu
 }
 
 // At most this many patterns filed by a word are matched each instead.
-constexpr std::size_t kFewWords = 16;
+constexpr std::size_t kFewWords = 4;
 
 // The weightiest choice that is not a word, or general (a pattern with a
 // word has a star, so it is never filed by its length).
@@ -277,8 +282,11 @@ bool fill(Built &b, const strmatch_set &set) {
                          [&](std::uint32_t id) { return set.stored[id].flags; }))
         return false;
     // Words few enough are matched each, as general patterns: one pass of
-    // the multi-string search costs a few ns a subject byte, more than a
-    // handful of strmatch_exec, whose "*word*" is one fast substring search.
+    // the multi-string search costs about 20 instructions a subject byte,
+    // what four to six strmatch_exec of "*word*" (one substring search each)
+    // cost on names of 18 to 85 bytes; from five words on the pass costs
+    // less, and at sixteen words (where the line was drawn before) it cost a
+    // quarter of matching each.
     std::size_t words[2] = {0, 0}; // exact, folded
     for (std::uint32_t id = 0; id < n; ++id) {
         const unsigned flags = set.stored[id].flags;
@@ -323,6 +331,8 @@ bool fill(Built &b, const strmatch_set &set) {
     b.exact_used = b.exact.used();
     b.folded_used = b.folded.used();
     b.looped = looped(b);
+    if (b.looped && !b.blocks.build(b.quick))
+        return false;
     b.ranges_meet = b.exact.tables_used() + b.folded.tables_used() + !b.lengths.empty() + !b.general.empty() > 1;
     return true;
 }
@@ -336,17 +346,35 @@ template <bool kLowest> STRMATCH_NOINLINE int best_looked_up(const Built &b, con
     return v.finish();
 }
 
-// A set of one pattern answers by the pattern's own match, with nothing
-// before it: its quick check would only repeat the match's own first tests.
-bool only_pattern_matches(const Built &b, const char *subject, std::size_t len) {
-    STRMATCH_COUNT_WORK_DONE(Work::candidate_match);
-    return strmatch_exec(&b.compiled[0], subject, len) == 1;
+// Matches by the loop or the lookups, out of line too: a set of one
+// pattern does not pay for this frame (the ranges held) either.
+STRMATCH_NOINLINE std::size_t all_matches(const Built &b, const char *subject, std::size_t len, int *indices,
+                                          std::size_t capacity) {
+    All v{b, subject, len, indices, capacity};
+    if (b.looped)
+        v.every(static_cast<std::uint32_t>(b.compiled.size()));
+    else
+        candidates(b, subject, len, v);
+    return v.finish();
 }
 
-template <bool kLowest> int best(const Built &b, const char *subject, std::size_t len) {
-    if (b.compiled.size() == 1)
-        return only_pattern_matches(b, subject, len) ? 0 : -1;
-    return b.looped ? looped_best<kLowest>(b, subject, len) : best_looked_up<kLowest>(b, subject, len);
+// The match of a set's one pattern (strmatch_set::only): 1 or 0.
+int only_match(const strmatch_pattern *only, const char *subject, std::size_t len) {
+    STRMATCH_COUNT_WORK_DONE(Work::candidate_match);
+    return strmatch_exec(only, subject, len);
+}
+
+// First or last of a built set: its one pattern's index 0 where it matches
+// (1 - 1), -1 where it does not (0 - 1); else by the loop or the lookups.
+template <bool kLowest> int best(const strmatch_set *set, const char *subject, std::size_t len) {
+    if (set == nullptr)
+        return -1;
+    if (set->only != nullptr)
+        return only_match(set->only, subject, len) - 1;
+    const Built *b = set->built;
+    if (b == nullptr)
+        return -1;
+    return b->looped ? looped_best<kLowest>(*b, subject, len) : best_looked_up<kLowest>(*b, subject, len);
 }
 
 } // namespace
@@ -386,6 +414,7 @@ STRMATCH_API int strmatch_set_build(strmatch_set *set) noexcept {
         return -1;
     }
     set->built = b;
+    set->only = b->compiled.size() == 1 ? b->compiled.data() : nullptr;
     // No pattern is added once the set is built: the room kept for more goes.
     set->stored.shrink_to_fit();
     b->general.shrink_to_fit();
@@ -393,36 +422,26 @@ STRMATCH_API int strmatch_set_build(strmatch_set *set) noexcept {
 }
 
 STRMATCH_API int strmatch_set_first(const strmatch_set *set, const char *subject, std::size_t len) noexcept {
-    if (set == nullptr || set->built == nullptr)
-        return -1;
-    return best<true>(*set->built, subject, len);
+    return best<true>(set, subject, len);
 }
 
 STRMATCH_API int strmatch_set_last(const strmatch_set *set, const char *subject, std::size_t len) noexcept {
-    if (set == nullptr || set->built == nullptr)
-        return -1;
-    return best<false>(*set->built, subject, len);
+    return best<false>(set, subject, len);
 }
 
 STRMATCH_API std::size_t strmatch_set_matches(const strmatch_set *set, const char *subject, std::size_t len,
                                               int *indices, std::size_t capacity) noexcept {
-    if (set == nullptr || set->built == nullptr)
+    if (set == nullptr)
         return 0;
-    const Built &b = *set->built;
-    if (b.compiled.size() == 1) {
-        if (!only_pattern_matches(b, subject, len))
-            return 0;
-        if (indices != nullptr && capacity != 0)
+    if (set->only != nullptr) {
+        const int matched = only_match(set->only, subject, len);
+        if (matched != 0 && indices != nullptr && capacity != 0)
             indices[0] = 0;
-        return 1;
+        return static_cast<std::size_t>(matched);
     }
-    All v{b, subject, len, indices, indices != nullptr ? capacity : 0};
-    if (b.looped)
-        v.every(static_cast<std::uint32_t>(b.compiled.size()));
-    else
-        candidates(b, subject, len, v);
-    v.finish();
-    return v.count;
+    if (set->built == nullptr)
+        return 0;
+    return all_matches(*set->built, subject, len, indices, indices != nullptr ? capacity : 0);
 }
 
 STRMATCH_API void strmatch_set_free(strmatch_set *set) noexcept {

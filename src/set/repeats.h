@@ -9,7 +9,10 @@
 // leader and reports every member from its answer, passing the highest by.
 // So a group of a thousand costs what a group of two does, and leaves out no
 // match. Two bits a pattern say what it is in its group; the members are
-// listed by leader. Built once, only read while matching.
+// listed by leader, and a leader's list is found by its rank among the
+// leaders, counted from the role bits (with the count before every word of
+// them kept: one bit a pattern), not by a search. Built once, only read while
+// matching.
 #ifndef STRMATCH_SET_REPEATS_H
 #define STRMATCH_SET_REPEATS_H
 
@@ -64,6 +67,13 @@ class Repeats {
             i = end;
         }
         std::sort(groups_.begin(), groups_.end(), [](const Group &a, const Group &b) { return a.leader < b.leader; });
+        if (!leaders_before_.assign(bits_.size(), 0))
+            return false;
+        std::uint32_t leaders = 0;
+        for (std::size_t w = 0; w < bits_.size(); ++w) {
+            leaders_before_[w] = leaders;
+            leaders += count_leaders(bits_[w]);
+        }
         return true;
     }
 
@@ -71,6 +81,14 @@ class Repeats {
     bool repeats(std::uint32_t id) const { return (role(id) & kRepeat) != 0; }
     // Whether higher patterns are the same as pattern `id`.
     bool repeated(std::uint32_t id) const { return role(id) == kLeader; }
+
+    // Both of the above from one read of the role bits.
+    struct Role {
+        unsigned bits;
+        bool repeats() const { return (bits & kRepeat) != 0; }
+        bool repeated() const { return bits == kLeader; }
+    };
+    Role role_of(std::uint32_t id) const { return Role{role(id)}; }
     // Whether pattern `id` is filed: it is alone, a leader or the highest of its group.
     bool filed(std::uint32_t id) const { return role(id) != kBetween; }
 
@@ -80,7 +98,7 @@ class Repeats {
         const std::uint32_t *end;
     };
     Members members(std::uint32_t id) const {
-        const Group &g = group_of(id);
+        const Group &g = groups_[leader_rank(id)];
         return Members{members_.data() + g.begin, members_.data() + g.end};
     }
 
@@ -118,16 +136,27 @@ class Repeats {
         return true;
     }
 
-    // The groups are sorted by leader once built.
-    const Group &group_of(std::uint32_t leader) const {
-        return *std::lower_bound(groups_.begin(), groups_.end(), leader,
-                                 [](const Group &g, std::uint32_t id) { return g.leader < id; });
+    // The leaders among the 32 roles of a word of bits_: a bit at the low
+    // place of each role that is kLeader (01), counted in parallel.
+    static std::uint32_t count_leaders(std::uint64_t roles) {
+        std::uint64_t x = roles & ~(roles >> 1) & 0x5555555555555555u; // a count of 0 or 1 in each 2 bits
+        x = (x & 0x3333333333333333u) + (x >> 2 & 0x3333333333333333u);
+        x = (x + (x >> 4)) & 0x0f0f0f0f0f0f0f0fu;
+        return static_cast<std::uint32_t>((x * 0x0101010101010101u) >> 56);
+    }
+
+    // The place of the leader `id` among the leaders, ascending: that of
+    // its group, as the groups are sorted by leader once built.
+    std::uint32_t leader_rank(std::uint32_t id) const {
+        const std::uint64_t below = (std::uint64_t{1} << (2 * (id % 32))) - 1; // the roles of lower ids
+        return leaders_before_[id / 32] + count_leaders(bits_[id / 32] & below);
     }
 
     unsigned role(std::uint32_t id) const { return bits_[id / 32] >> (2 * (id % 32)) & 3; }
     void set_role(std::uint32_t id, unsigned r) { bits_[id / 32] |= std::uint64_t{r} << (2 * (id % 32)); }
 
     Buffer<std::uint64_t> bits_;
+    Buffer<std::uint32_t> leaders_before_; // of each word of bits_, the leaders in the words before
     Buffer<std::uint32_t> members_;
     Buffer<Group> groups_;
 };
