@@ -98,6 +98,12 @@ void expect_same_answers(const std::vector<Pattern> &patterns, const std::vector
 
 constexpr unsigned kIcase = STRMATCH_ICASE;
 
+std::string capitals(std::string s) {
+    for (char &c : s)
+        c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    return s;
+}
+
 // A filing case: the pattern at index 1 of `patterns` matches every subject
 // of `matching` and none of `close` (asked of the loop, so that a case
 // cannot pass by matching nothing), and the set answers as the loop on all.
@@ -517,11 +523,6 @@ TEST(SetLookups, KeysThatStartInsideADeepMatchAreFound) {
             c = static_cast<char>('a' + rng() % 26);
         return w;
     };
-    const auto capitals = [](std::string s) {
-        for (char &c : s)
-            c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-        return s;
-    };
     for (const unsigned flags : {0u, kIcase}) {
         std::vector<Pattern> patterns;
         std::vector<std::string> subjects;
@@ -607,6 +608,113 @@ TEST(SetLookups, DialectPatternsAreFiledByWhatTheyRequire) {
                                             {c.pattern, 0},
                                             {c.pattern, c.flags | STRMATCH_ICASE},
                                             {c.pattern, c.flags & ~kPath}};
+        expect_filed_case(patterns, c.matching, c.close);
+    }
+}
+
+// Heads and tails that share long stretches with no branch, which the walks
+// compare at once (set/trie.h): keys that end inside another's stretch, at
+// its end and past it, and subjects that leave a stretch at its first, a
+// middle and its last byte, end inside it or at its end, exact and folded.
+TEST(SetLookups, LongSharedStretchesOfKeysAreFollowedWhole) {
+    const std::string stretch = "usr/lib/python3/dist-packages/google/cloud/storage/"; // 51 bytes
+    std::vector<Pattern> patterns;
+    std::vector<std::string> subjects;
+    for (const unsigned flags : {0u, kIcase}) {
+        for (const std::size_t end : {std::size_t{9}, std::size_t{10}, std::size_t{30}, stretch.size()}) {
+            const std::string head = stretch.substr(0, end);
+            const std::string key = flags == kIcase ? capitals(head) : head;
+            patterns.push_back({key + "*", flags});
+            patterns.push_back({key + "a*", flags});
+            patterns.push_back({key + "bcdefghijklmnop*", flags});
+            patterns.push_back({"*" + key, flags}); // a tail, walked backwards
+            patterns.push_back({"*z" + key, flags});
+        }
+    }
+    for (std::size_t cut = 0; cut <= stretch.size(); ++cut) {
+        const std::string head = stretch.substr(0, cut);
+        subjects.push_back(head);
+        subjects.push_back(capitals(head));
+        for (const char *rest : {"a", "b", "bcdefghijklmno", "bcdefghijklmnop", "bcdefghijklmnopq"})
+            subjects.push_back(head + rest);
+        if (cut < stretch.size()) {
+            std::string changed = stretch;
+            changed[cut] = '#'; // leaves the stretch at this byte
+            subjects.push_back(changed + "a");
+            subjects.push_back("z" + changed);
+        }
+        subjects.push_back("z" + head);
+        subjects.push_back(stretch.substr(stretch.size() - cut));
+        subjects.push_back("z" + stretch.substr(stretch.size() - cut));
+    }
+    expect_same_answers(patterns, subjects);
+}
+
+// Under PATHNAME a pattern is also filed by what its last component
+// requires of the subject's last component (set/relax.h), and its quick
+// check may read that component's head or the end of a folder's head
+// (set/quick_check.h): each case is a pattern whose requirement is easy to
+// get wrong, with subjects it matches (asked of the loop first) and
+// subjects that come close, in a set beside rules of the same folder, so
+// that its folder's head is shared and its last component is the key taken,
+// and beside the same pattern folded.
+TEST(SetLookups, LastComponentsAreFiledByWhatTheyRequire) {
+    constexpr unsigned kClasses = STRMATCH_CLASSES, kEscape = STRMATCH_ESCAPE, kPath = STRMATCH_PATHNAME,
+                       kPeriod = STRMATCH_PERIOD, kLeading = STRMATCH_LEADING_DIR, kGlob = STRMATCH_GLOBSTAR,
+                       kBraces = STRMATCH_BRACES, kRules = kGlob | kPath | kClasses | kEscape;
+    struct Case {
+        const char *pattern;
+        unsigned flags;
+        std::vector<std::string> matching;
+        std::vector<std::string> close;
+    };
+    const Case cases[] = {
+        // the head of the last component, its whole name, its extension
+        {"x/**/test*", kRules, {"x/test", "x/a/test_b.py", "x/a/b/tests"}, {"x/atest", "x/test/a", "y/test", "test"}},
+        {"**/name*", kRules, {"name", "a/name.c", "a/b/names"}, {"aname", "a/xname", "name/a"}},
+        {"**/name", kRules, {"name", "a/name", "a/b/name"}, {"a/rename", "a/names", "name/a"}},
+        {"x/**/name", kRules, {"x/name", "x/a/name"}, {"x/a/rename", "y/name", "x/name/b"}},
+        {"**/*.log", kRules, {"a.log", "a/b.log", "a/b/.log"}, {"a.log/b", "a/b.logs"}},
+        {"src/**/*.o", kRules, {"src/a.o", "src/a/b.o"}, {"lib/a.o", "srcx/a.o", "src/a.oo"}},
+        {"src/*.h", kPath, {"src/a.h"}, {"src/a/b.h", "lib/a.h"}},
+        {"dir/", kPath, {"dir/"}, {"dir", "dir/a"}}, // an empty last component: the subject ends with '/'
+        // no '/' at all: the whole subject is the last component
+        {"test*", kRules, {"test", "tests.py"}, {"a/test", "atest"}},
+        // LEADING_DIR: the pattern may end before a '/', at any component
+        {"x/**/test*", kRules | kLeading, {"x/test", "x/test1/b", "x/a/test/b/c"}, {"x/atest/b", "y/test"}},
+        {"src/name", kPath | kLeading, {"src/name", "src/name/a"}, {"src/names", "src/a/name"}},
+        // PERIOD: a leading '.' only restricts
+        {"**/.*", kRules | kPeriod, {".a", "x/.git", "x/y/.env"}, {"x/a.b", "x/.a/b"}},
+        {"x/.*rc", kPath | kPeriod, {"x/.bashrc"}, {"x/a.rc", ".x/.rc/a"}},
+        // ICASE folds the component's key
+        {"**/Test*", kRules | STRMATCH_ICASE, {"a/TEST", "a/test_x", "tEsT"}, {"a/atest", "test/a"}},
+        {"x/**/README", kRules | STRMATCH_ICASE, {"x/readme", "X/a/ReadMe"}, {"x/readme.md", "x/areadme"}},
+        // escapes and brackets in the last component
+        {"x/**/\\*name*", kRules, {"x/*name", "x/a/*names"}, {"x/aname", "x/name"}},
+        {"x/**/[t]est*", kRules, {"x/test", "x/a/tests"}, {"x/Test", "x/best"}},
+        {"x/**/[Tt]est*", kRules, {"x/Test", "x/test"}, {"x/best"}},
+        {"x/**/[tT]est*", kRules | STRMATCH_ICASE, {"x/TEST", "x/test1"}, {"x/best"}},
+        {"x/**/[!t]est*", kRules, {"x/best", "x/a/Test"}, {"x/test", "x/a/est"}},
+        {"x/**/[[:alpha:]]est*", kRules, {"x/best"}, {"x/1est"}},
+        {"x/[/]name*", kRules, {}, {"x/name", "x///name", "x/[/]name", "name"}},         // a '/' in a bracket
+        {"x\\/name*", kRules, {"x/name", "x/names"}, {"x\\/name", "xname", "x/a/name"}}, // an escaped '/'
+        {"x/name\\", kRules, {}, {"x/name", "x/name\\"}}, // a '\\' at the end matches nothing
+        // "**" or stars alone as the last component require nothing of it
+        {"x/**", kRules, {"x/a", "x/a/b"}, {"y/a", "x"}},
+        {"x/*", kRules, {"x/a", "x/.b"}, {"x/a/b", "y/a"}},
+        {"x/***", kRules, {"x/a"}, {"x/a/b"}},
+        {"x/**a*", kRules, {"x/a", "x/ba"}, {"x/b/a/c"}}, // a "**" in a component is a star of it
+        // braces: alternatives may hold a '/', so no last component is read
+        {"x/{a,b/c}*", kRules | kBraces, {"x/a", "x/ab", "x/b/c", "x/b/cd"}, {"x/c", "x/b/a"}},
+        {"x/**/{test,spec}*", kRules | kBraces, {"x/test1", "x/a/spec"}, {"x/a/best"}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.pattern);
+        const std::string text = c.pattern;
+        const std::string folder = text.substr(0, text.rfind('/') + 1);
+        std::vector<Pattern> patterns{{"*", kPath | kPeriod}, {text, c.flags}, {text, c.flags ^ STRMATCH_ICASE}};
+        for (int k = 0; k < 6; ++k) // the same folder's other rules
+            patterns.push_back({folder + "**/f" + std::to_string(k) + "*", c.flags});
         expect_filed_case(patterns, c.matching, c.close);
     }
 }

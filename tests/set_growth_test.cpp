@@ -138,8 +138,47 @@ TEST(SetGrowth, SharedKeysHandOutFewCandidates) {
         unsigned long long most;
     };
     const std::string head = "src/components/widgets/toolbar/icons/";
+    std::vector<std::string> under_head = numbered(head, 1000, "_*.pb");
+    under_head.push_back(head + "*");
     const Case cases[] = {
         {"a 37-byte head before each number", numbered(head, 1000, "_*.pb"), {}, 0, head + "417_x.pb", 2},
+        // the walk compares the head's stretch (from its second byte to its
+        // last) at once, and goes no further where the subject leaves it or
+        // ends inside it
+        {"a subject leaving a shared head at its second byte",
+         under_head,
+         {},
+         0,
+         "s#" + head.substr(2) + "417_x.pb",
+         0},
+        {"a subject leaving a shared head at its last byte",
+         under_head,
+         {},
+         0,
+         head.substr(0, head.size() - 1) + "#417_x.pb",
+         0},
+        {"a subject ending inside a shared head", under_head, {}, 0, head.substr(0, 27), 0},
+        {"a subject that is the shared head", under_head, {}, 0, head, 1},
+        // under PATHNAME the names' heads tell a folder's rules apart, and
+        // a path whose last component holds none of them meets none
+        {"a folder's rules, told apart by their names' heads",
+         numbered("base/dir/**/test", 500, "_*"),
+         {},
+         STRMATCH_PATHNAME | STRMATCH_GLOBSTAR,
+         "base/dir/x/test7_y/test41_a",
+         1},
+        {"a folder's rules, and a name none of them starts",
+         numbered("base/dir/**/test", 500, "_*"),
+         {},
+         STRMATCH_PATHNAME | STRMATCH_GLOBSTAR,
+         "base/dir/test7_/x/atest7_",
+         0},
+        {"a folder's rules, told apart by their whole names, folded",
+         {},
+         numbered("base/dir/**/Name", 500, ""),
+         STRMATCH_PATHNAME | STRMATCH_GLOBSTAR,
+         "BASE/dir/x/name41",
+         1},
         {"a folder's rules, told apart by their short names",
          numbered("base/dir/**/n", 500, ""),
          {},

@@ -26,12 +26,12 @@ namespace {
 // "*.ext" with a dot-free ext matches exactly the subjects that end in
 // ".ext", and their last dot is that one.
 template <class Fold, class Visitor>
-void look_up_extension(const KeyTable<Fold> &table, const byte *s, std::size_t n, Visitor &v) {
+void look_up_extension(const KeyTable<Fold> &table, const byte *s, std::size_t n, Tail tail, Visitor &v) {
     if (table.empty())
         return;
     for (std::size_t i = n; i-- > 0;) {
         if (s[i] == '.') {
-            v.range(table.ids(), table.find(s + i + 1, n - i - 1), kTailChecked);
+            v.range(table.ids(), table.find(s + i + 1, n - i - 1), tail);
             return;
         }
     }
@@ -44,17 +44,37 @@ void look_up_words(const Automaton<Fold> &words, const byte *s, std::size_t n, V
         for_each_distinct_key(words, s, n, [&](IdRange r) { v.range(words.ids(), r, kTailUnchecked); });
 }
 
+// Under PATHNAME a pattern filed by its last component (set/relax.h)
+// matches only subjects whose last component, their bytes after the last
+// '/' (all of them when there is none), matches that component's plain
+// form: equals it where it is a literal, starts with its head where it has
+// one; the table finds the one key equal to the component and the walk
+// every key the component starts with.
+template <class Fold, class Visitor>
+void look_up_last_component(const Lookups<Fold> &l, const byte *s, std::size_t n, Tail tail, Visitor &v) {
+    if (!l.last_component_used())
+        return;
+    const std::size_t at = last_component_start(s, n);
+    v.range(l.last_components.ids(), l.last_components.find(s + at, n - at), tail);
+    l.last_component_heads.template walk<false>(
+        s + at, n - at, [&](IdRange r) { v.range(l.last_component_heads.ids(), r, kTailUnchecked); });
+}
+
+// The lookups that compare the subject's end with their candidates' tails
+// leave their quick checks out, unless some of those read the head instead.
 // A literal matches only a subject equal to it; a pattern filed by its head
 // (or tail) only subjects that start (or end) with it, or with the part of
 // it that was kept as the key, and the walks hand out every key the subject
 // starts or ends with; one filed by a word only subjects that hold the word,
 // and the automaton finds every word a subject holds.
 template <class Fold, class Visitor> void look_up(const Lookups<Fold> &l, const byte *s, std::size_t n, Visitor &v) {
+    const Tail tail = l.heads_checked ? kTailUnchecked : kTailChecked;
     v.range(l.literals.ids(), l.literals.find(s, n), kTailChecked);
-    look_up_extension(l.extensions, s, n, v);
-    l.prefixes.walk(s, n, false, [&](IdRange r) { v.range(l.prefixes.ids(), r, kTailUnchecked); });
-    l.suffixes.walk(s, n, true, [&](IdRange r) { v.range(l.suffixes.ids(), r, kTailChecked); });
+    look_up_extension(l.extensions, s, n, tail, v);
+    l.prefixes.template walk<false>(s, n, [&](IdRange r) { v.range(l.prefixes.ids(), r, kTailUnchecked); });
+    l.suffixes.template walk<true>(s, n, [&](IdRange r) { v.range(l.suffixes.ids(), r, tail); });
     look_up_words(l.words, s, n, v);
+    look_up_last_component(l, s, n, tail, v);
 }
 
 // A star-free pattern matches only subjects of its own length.

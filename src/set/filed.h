@@ -26,8 +26,15 @@ template <class Fold> struct Lookups {
     Trie<Fold> prefixes;
     Trie<Fold> suffixes;
     Automaton<Fold> words;
-    Buffer<Item> literal_items;   // until built
-    Buffer<Item> extension_items; // until built
+    KeyTable<Fold> last_components; // the subject's last component equal to the key
+    Trie<Fold> last_component_heads;
+    Buffer<Item> literal_items;        // until built
+    Buffer<Item> extension_items;      // until built
+    Buffer<Item> last_component_items; // until built
+    // Whether a pattern filed under a lookup that compares the subject's end
+    // has its quick check at its head instead (set/quick_check.h): the
+    // candidates of those lookups are then quick checked too.
+    bool heads_checked = false;
 
     bool file(const byte *p, const Plan &plan, std::uint32_t id) {
         const byte *key = p + plan.key_at;
@@ -42,6 +49,10 @@ template <class Fold> struct Lookups {
             return suffixes.add(key, plan.key_len, true, id);
         case Strategy::Word:
             return words.add(key, plan.key_len, id);
+        case Strategy::LastComponent:
+            return last_component_items.push(Item{key, plan.key_len, id});
+        case Strategy::LastComponentHead:
+            return last_component_heads.add(key, plan.key_len, false, id);
         case Strategy::Length:
         case Strategy::General:
             break;
@@ -56,14 +67,20 @@ template <class Fold> struct Lookups {
     // How many of the lookups hold patterns, the tries and the automaton
     // counting twice as they hand out several ranges a query.
     unsigned tables_used() const {
-        return !literals.empty() + !extensions.empty() + 2 * (!prefixes.empty() + !suffixes.empty() + !words.empty());
+        return !literals.empty() + !extensions.empty() + !last_components.empty() +
+               2 * (!prefixes.empty() + !suffixes.empty() + !words.empty() + !last_component_heads.empty());
     }
 
+    // Whether a query needs the subject's last component.
+    bool last_component_used() const { return !last_components.empty() || !last_component_heads.empty(); }
+
     bool build() {
-        const bool built = literals.build(literal_items) && extensions.build(extension_items) && prefixes.build() &&
-                           suffixes.build() && words.build();
+        const bool built = literals.build(literal_items) && extensions.build(extension_items) &&
+                           last_components.build(last_component_items) && prefixes.build(true) &&
+                           suffixes.build(true) && words.build() && last_component_heads.build(true);
         literal_items.release();
         extension_items.release();
+        last_component_items.release();
         return built;
     }
 };

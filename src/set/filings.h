@@ -5,7 +5,9 @@
 // when they are apart: when no subject can be handed out by two of them.
 // Each rule below says why the lookup it stands for cannot hand out one
 // subject under both keys; any pair it does not know is taken as not apart,
-// which only costs the pattern its several keys.
+// which only costs the pattern its several keys. (Alternatives are filed by
+// their plain forms alone, never by their last components, which are read
+// from a pattern's own text: those keys are taken as meeting everything.)
 #ifndef STRMATCH_SET_FILINGS_H
 #define STRMATCH_SET_FILINGS_H
 
@@ -68,6 +70,8 @@ template <class Fold> bool literal_meets(const byte *x, std::size_t n, const Fil
         return n == f.text.len;
     case Strategy::Word:
     case Strategy::General:
+    case Strategy::LastComponent: // an alternative is not filed by its last component
+    case Strategy::LastComponentHead:
         break;
     }
     return true;
@@ -97,6 +101,8 @@ template <class Fold> bool apart(const Filing &a, const Filing &b) {
             return !ends_with<Fold>(ka, na, kb, nb) && !ends_with<Fold>(kb, nb, ka, na);
         case Strategy::Word:
         case Strategy::General:
+        case Strategy::LastComponent:
+        case Strategy::LastComponentHead:
             return false;
         }
     }

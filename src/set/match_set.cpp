@@ -29,11 +29,6 @@ struct strmatch_set {
     strmatch_detail::Buffer<strmatch_detail::byte> text;
     strmatch_detail::Buffer<strmatch_detail::Stored> stored;
     strmatch_detail::Built *built = nullptr;
-    // A built set of one pattern answers by that pattern's match alone, its
-    // compiled form reached from the set itself: nothing is read before the
-    // match but this pointer (its quick check would only repeat the match's
-    // own first tests).
-    const strmatch_pattern *only = nullptr;
 };
 
 namespace strmatch_detail {
@@ -65,8 +60,9 @@ bool is_dialect(unsigned flags) { return (flags & ~STRMATCH_ICASE) != 0; }
 
 // The room the plain forms of the dialect patterns take (set/relax.h: at
 // most one byte more than the pattern; a braced one's alternatives
-// (set/alternatives.h) as many more, and their common form two), made at
-// once so that the keys filed from them stay in place.
+// (set/alternatives.h) as many more, and their common form two; the plain
+// form of its last component one more), made at once so that the keys filed
+// from them stay in place.
 bool reserve_plain_forms(Built &b, const strmatch_set &set, Alternatives &alternatives, Buffer<byte> &scratch) {
     std::size_t room = 0;
     std::size_t longest = 0;
@@ -75,7 +71,7 @@ bool reserve_plain_forms(Built &b, const strmatch_set &set, Alternatives &altern
             continue;
         if (!alternatives.read(stored_bytes(set, s), s.len, s.flags))
             return false;
-        room += (alternatives.count() + 1) * (s.len + 2);
+        room += (alternatives.count() + 2) * (s.len + 2);
         longest = s.len > longest ? s.len : longest;
     }
     return b.plain_forms.reserve(room) && scratch.reserve(longest + 2);
@@ -119,6 +115,48 @@ bool plain_forms_of(Built &b, const byte *p, const Stored &s, Alternatives &read
     return count > 1 || alternatives.push(*own);
 }
 
+// The plain form of the last component of the dialect pattern p, appended
+// to the set's (within the room reserved), which under PATHNAME it requires
+// of the subject's last component (set/relax.h); none (a null text) where
+// the set reads no such requirement. A braced pattern has none: it is
+// filed by its alternatives, each of which may end elsewhere.
+constexpr FiledText kNoComponent{nullptr, 0};
+FiledText last_component_of(Built &b, const byte *p, const Stored &s, Buffer<byte> &scratch) {
+    const std::size_t at = is_dialect(s.flags) ? last_component_at(p, s.len, s.flags) : kNoLastComponent;
+    if (at == kNoLastComponent)
+        return kNoComponent;
+    const FiledText t{b.plain_forms.end(), relax(p + at, s.len - at, s.flags, scratch.data())};
+    b.plain_forms.append(scratch.data(), t.len);
+    return t;
+}
+
+// The keys a pattern could be filed under: the choices of its plain form
+// (set/strategy.h) and, where it has one, of its last component's, which
+// rule out only subjects whose last component cannot match (set/relax.h).
+// A plain form whose shape alone decides keeps it, as a literal, an
+// extension or a length rules out more than a component does; a general
+// one gives way to its last component's.
+struct Options {
+    Filing filings[4]; // three choices of the plain form, one of the last component
+    unsigned count = 0;
+};
+
+Options options_of(const FiledText &t, const FiledText &last) {
+    Options o;
+    const Choices c = plan_choices(t.p, t.len);
+    const Choices l = last.p != nullptr ? last_component_choices(last.p, last.len) : Choices{};
+    const bool shape_alone = c.count == 1 && plan_weight(c.plans[0]) == 0;
+    if (shape_alone && (c.plans[0].strategy != Strategy::General || l.count == 0)) {
+        o.filings[o.count++] = Filing{c.plans[0], t};
+        return o;
+    }
+    for (unsigned k = 0; !shape_alone && k < c.count; ++k)
+        o.filings[o.count++] = Filing{c.plans[k], t};
+    for (unsigned k = 0; k < l.count; ++k)
+        o.filings[o.count++] = Filing{l.plans[k], last};
+    return o;
+}
+
 // A strategy with its key, as one number: patterns filed alike share it.
 std::uint64_t share_key(const Plan &plan, const FiledText &t, unsigned flags) {
     const bool icase = (flags & STRMATCH_ICASE) != 0;
@@ -148,20 +186,20 @@ unsigned bit_width(std::size_t x) {
 // most paths hold. `shares` holds the keys of every choice of every
 // pattern, sorted.
 constexpr long kShareCost = 8;
-Plan least_shared(const Choices &c, const FiledText &t, unsigned flags, const Buffer<std::uint64_t> &shares) {
-    if (c.count == 1)
-        return c.plans[0];
-    Plan chosen = c.plans[0];
+Filing least_shared(const Options &o, unsigned flags, const Buffer<std::uint64_t> &shares) {
+    if (o.count == 1)
+        return o.filings[0];
+    Filing chosen = o.filings[0];
     long cheapest = 0;
-    for (unsigned k = 0; k < c.count; ++k) {
-        const std::uint64_t key = share_key(c.plans[k], t, flags);
+    for (unsigned k = 0; k < o.count; ++k) {
+        const Filing &f = o.filings[k];
+        const std::uint64_t key = share_key(f.plan, f.text, flags);
         const auto found = std::equal_range(shares.begin(), shares.end(), key);
         const auto sharing = static_cast<std::size_t>(found.second - found.first);
-        const long cost =
-            kShareCost * static_cast<long>(bit_width(sharing)) - static_cast<long>(plan_weight(c.plans[k]));
+        const long cost = kShareCost * static_cast<long>(bit_width(sharing)) - static_cast<long>(plan_weight(f.plan));
         if (k == 0 || cost < cheapest) {
             cheapest = cost;
-            chosen = c.plans[k];
+            chosen = f;
         }
     }
     return chosen;
@@ -172,11 +210,11 @@ constexpr std::size_t kFewWords = 4;
 
 // The weightiest choice that is not a word, or general (a pattern with a
 // word has a star, so it is never filed by its length).
-Plan without_word(const Choices &c) {
-    for (unsigned k = 0; k < c.count; ++k)
-        if (c.plans[k].strategy != Strategy::Word)
-            return c.plans[k];
-    return Plan{Strategy::General, 0, 0};
+Filing without_word(const Options &o) {
+    for (unsigned k = 0; k < o.count; ++k)
+        if (o.filings[k].plan.strategy != Strategy::Word)
+            return o.filings[k];
+    return Filing{Plan{Strategy::General, 0, 0}, o.filings[0].text};
 }
 
 // At most this many patterns are matched each, by the loop over them.
@@ -192,12 +230,14 @@ bool looped(const Built &b) {
     return (!b.exact_used && !b.folded_used && b.lengths.empty()) || b.compiled.size() <= kLoopedAtMost;
 }
 
-// The plan of one plain form: the least shared of its choices, and not a
-// word when the set has few.
-Plan plan_of(const FiledText &t, unsigned flags, const Buffer<std::uint64_t> &shares, bool few_words) {
-    const Choices c = plan_choices(t.p, t.len);
-    const Plan plan = least_shared(c, t, flags, shares);
-    return plan.strategy == Strategy::Word && few_words ? without_word(c) : plan;
+// The filing of one plain form (and of its last component, where `last`
+// holds one): the least shared of their choices, and not a word when the
+// set has few.
+Filing filing_of(const FiledText &t, const FiledText &last, unsigned flags, const Buffer<std::uint64_t> &shares,
+                 bool few_words) {
+    const Options o = options_of(t, last);
+    const Filing f = least_shared(o, flags, shares);
+    return f.plan.strategy == Strategy::Word && few_words ? without_word(o) : f;
 }
 
 // The keys of a pattern with several alternatives, in out (set/filings.h):
@@ -207,7 +247,7 @@ unsigned alternative_filings(const FiledText *alternatives, unsigned count, unsi
                              const Buffer<std::uint64_t> &shares, bool few_words, Filing *out) {
     const bool icase = (flags & STRMATCH_ICASE) != 0;
     for (unsigned k = 0; k < count; ++k)
-        out[k] = Filing{plan_of(alternatives[k], flags, shares, few_words), alternatives[k]};
+        out[k] = filing_of(alternatives[k], kNoComponent, flags, shares, few_words);
     unsigned kept = keep_apart(out, count, icase);
     for (const Strategy alike : {Strategy::Suffix, Strategy::Prefix}) {
         if (kept != 0)
@@ -222,6 +262,25 @@ unsigned alternative_filings(const FiledText *alternatives, unsigned count, unsi
         kept = have == count ? keep_apart(out, count, icase) : 0;
     }
     return kept;
+}
+
+// A pattern under PATHNAME filed under one key of a lookup that compares
+// the subject's end (set/candidates.h), whose plain form starts with a
+// folder: its quick check reads the end of that head instead of the tail
+// its lookup compares (set/quick_check.h), so that the rules of many
+// folders sharing a tail ("<folder>/**/*.o") are told apart by their
+// folders, and the candidates of those lookups are quick checked.
+void check_head(Built &b, const Filing &f, const FiledText &plain, std::uint32_t id, unsigned flags) {
+    const Strategy s = f.plan.strategy;
+    if ((flags & STRMATCH_PATHNAME) == 0 ||
+        (s != Strategy::Extension && s != Strategy::Suffix && s != Strategy::LastComponent))
+        return;
+    const std::size_t head = literal_head(plain.p, plain.len);
+    if (!QuickCheck::fits_head(head) || std::memchr(plain.p, '/', head) == nullptr)
+        return;
+    const bool icase = (flags & STRMATCH_ICASE) != 0;
+    b.quick[id] = QuickCheck::of_head(plain.p, head, icase);
+    (icase ? b.folded.heads_checked : b.exact.heads_checked) = true;
 }
 
 bool file(Built &b, Buffer<ByLength> &by_length, const Filing &f, std::uint32_t id, unsigned flags) {
@@ -241,11 +300,12 @@ bool fill(Built &b, const strmatch_set &set) {
     Buffer<byte> scratch, forms;
     Buffer<std::size_t> ends;
     Buffer<FiledText> texts;
+    Buffer<FiledText> lasts;             // of each pattern, its last component's plain form, or none
     Buffer<FiledText> alternatives;      // of each pattern, its own first
     Buffer<std::size_t> alternatives_at; // where each pattern's begin, and one past the last's
     Buffer<std::uint64_t> shares;
     if (!b.compiled.assign(n, strmatch_pattern{}) || !reserve_plain_forms(b, set, read, scratch) || !texts.reserve(n) ||
-        !b.quick.reserve(n) || !alternatives_at.reserve(n + 1))
+        !lasts.reserve(n) || !b.quick.reserve(n) || !alternatives_at.reserve(n + 1))
         return false;
     for (std::uint32_t id = 0; id < n; ++id) {
         const Stored &s = set.stored[id];
@@ -264,11 +324,12 @@ bool fill(Built &b, const strmatch_set &set) {
             return false;
         }
         texts.push(t); // within the room reserved
-        b.quick.push(QuickCheck::of(t.p, t.len, (s.flags & STRMATCH_ICASE) != 0));
+        lasts.push(last_component_of(b, p, s, scratch));
+        b.quick.push(QuickCheck::of(t.p, t.len, (s.flags & STRMATCH_ICASE) != 0, lasts[id].p, lasts[id].len));
         for (std::size_t a = alternatives_at[id]; a < alternatives.size(); ++a) {
-            const Choices c = plan_choices(alternatives[a].p, alternatives[a].len);
-            for (unsigned k = 0; c.count > 1 && k < c.count; ++k)
-                if (!shares.push(share_key(c.plans[k], alternatives[a], s.flags)))
+            const Options o = options_of(alternatives[a], lasts[id]);
+            for (unsigned k = 0; o.count > 1 && k < o.count; ++k)
+                if (!shares.push(share_key(o.filings[k].plan, o.filings[k].text, s.flags)))
                     return false;
         }
     }
@@ -292,7 +353,7 @@ bool fill(Built &b, const strmatch_set &set) {
         const unsigned flags = set.stored[id].flags;
         for (std::size_t a = alternatives_at[id]; a < alternatives_at[id + 1]; ++a) {
             const FiledText &t = alternatives[a];
-            if (least_shared(plan_choices(t.p, t.len), t, flags, shares).strategy == Strategy::Word)
+            if (least_shared(options_of(t, lasts[id]), flags, shares).plan.strategy == Strategy::Word)
                 ++words[(flags & STRMATCH_ICASE) != 0];
         }
     }
@@ -311,8 +372,9 @@ bool fill(Built &b, const strmatch_set &set) {
         unsigned kept =
             count > 1 ? alternative_filings(alternatives.data() + first, count, flags, shares, few_words, filings) : 0;
         if (kept == 0) {
-            filings[0] = Filing{plan_of(texts[id], flags, shares, few_words), texts[id]};
+            filings[0] = filing_of(texts[id], lasts[id], flags, shares, few_words);
             kept = 1;
+            check_head(b, filings[0], texts[id], id, flags);
         }
         for (unsigned k = 0; k < kept; ++k)
             if (!file(b, by_length, filings[k], id, flags))
@@ -358,7 +420,10 @@ STRMATCH_NOINLINE std::size_t all_matches(const Built &b, const char *subject, s
     return v.finish();
 }
 
-// The match of a set's one pattern (strmatch_set::only): 1 or 0.
+// A set of one pattern answers by that pattern's match alone, 1 or 0: its
+// quick check would only repeat the match's own first tests. (Reaching it
+// from the set itself, a test before the set's own, made sets of a few
+// patterns slower by more than it saved.)
 int only_match(const strmatch_pattern *only, const char *subject, std::size_t len) {
     STRMATCH_COUNT_WORK_DONE(Work::candidate_match);
     return strmatch_exec(only, subject, len);
@@ -367,14 +432,12 @@ int only_match(const strmatch_pattern *only, const char *subject, std::size_t le
 // First or last of a built set: its one pattern's index 0 where it matches
 // (1 - 1), -1 where it does not (0 - 1); else by the loop or the lookups.
 template <bool kLowest> int best(const strmatch_set *set, const char *subject, std::size_t len) {
-    if (set == nullptr)
+    if (set == nullptr || set->built == nullptr)
         return -1;
-    if (set->only != nullptr)
-        return only_match(set->only, subject, len) - 1;
-    const Built *b = set->built;
-    if (b == nullptr)
-        return -1;
-    return b->looped ? looped_best<kLowest>(*b, subject, len) : best_looked_up<kLowest>(*b, subject, len);
+    const Built &b = *set->built;
+    if (b.compiled.size() == 1)
+        return only_match(b.compiled.data(), subject, len) - 1;
+    return b.looped ? looped_best<kLowest>(b, subject, len) : best_looked_up<kLowest>(b, subject, len);
 }
 
 } // namespace
@@ -414,7 +477,6 @@ STRMATCH_API int strmatch_set_build(strmatch_set *set) noexcept {
         return -1;
     }
     set->built = b;
-    set->only = b->compiled.size() == 1 ? b->compiled.data() : nullptr;
     // No pattern is added once the set is built: the room kept for more goes.
     set->stored.shrink_to_fit();
     b->general.shrink_to_fit();
@@ -431,17 +493,16 @@ STRMATCH_API int strmatch_set_last(const strmatch_set *set, const char *subject,
 
 STRMATCH_API std::size_t strmatch_set_matches(const strmatch_set *set, const char *subject, std::size_t len,
                                               int *indices, std::size_t capacity) noexcept {
-    if (set == nullptr)
+    if (set == nullptr || set->built == nullptr)
         return 0;
-    if (set->only != nullptr) {
-        const int matched = only_match(set->only, subject, len);
+    const Built &b = *set->built;
+    if (b.compiled.size() == 1) {
+        const int matched = only_match(b.compiled.data(), subject, len);
         if (matched != 0 && indices != nullptr && capacity != 0)
             indices[0] = 0;
         return static_cast<std::size_t>(matched);
     }
-    if (set->built == nullptr)
-        return 0;
-    return all_matches(*set->built, subject, len, indices, indices != nullptr ? capacity : 0);
+    return all_matches(b, subject, len, indices, indices != nullptr ? capacity : 0);
 }
 
 STRMATCH_API void strmatch_set_free(strmatch_set *set) noexcept {

@@ -58,60 +58,90 @@ std::size_t read_bracket(const byte *p, std::size_t n, std::size_t at, bool icas
     return i + 1;
 }
 
+namespace {
+
+// One element of a dialect pattern as relax reads it: a run of stars, a
+// byte that matches one byte ('?', a bracket of more than one byte), a
+// literal (a byte, an escaped one, a bracket of one), or what only the
+// matcher's own reader knows (then the rest of the pattern is not read).
+struct Element {
+    enum Kind { Stars, AnyByte, Literal, Unsure } kind;
+    std::size_t end; // past the element
+    byte literal;    // of a Literal
+};
+
+Element read_element(const byte *p, std::size_t n, std::size_t i, unsigned flags) {
+    const byte c = p[i];
+    if (c == '*') {
+        std::size_t end = i;
+        while (end < n && p[end] == '*')
+            ++end;
+        return {Element::Stars, end, 0};
+    }
+    if (c == '?')
+        return {Element::AnyByte, i + 1, 0};
+    if (c == '\\' && (flags & STRMATCH_ESCAPE) != 0)
+        return i + 1 == n ? Element{Element::Unsure, n, 0} : Element{Element::Literal, i + 2, p[i + 1]};
+    if (c == '{' && (flags & STRMATCH_BRACES) != 0) // alternatives: only the matcher's own reader knows them
+        return {Element::Unsure, n, 0};
+    if (c == '[' && (flags & STRMATCH_CLASSES) != 0) {
+        int single = -1;
+        const std::size_t end = read_bracket(p, n, i, (flags & STRMATCH_ICASE) != 0, &single);
+        if (end == kUnsureBracket)
+            return {Element::Unsure, n, 0};
+        return single >= 0 ? Element{Element::Literal, end, static_cast<byte>(single)}
+                           : Element{Element::AnyByte, end, 0};
+    }
+    return {Element::Literal, i + 1, c};
+}
+
+} // namespace
+
 std::size_t relax(const byte *p, std::size_t n, unsigned flags, byte *out) {
-    const bool classes = (flags & STRMATCH_CLASSES) != 0;
-    const bool escape = (flags & STRMATCH_ESCAPE) != 0;
     const bool globstar = (flags & STRMATCH_GLOBSTAR) != 0;
-    const bool icase = (flags & STRMATCH_ICASE) != 0;
-    const bool braces = (flags & STRMATCH_BRACES) != 0;
     Writer w(out);
-    std::size_t i = 0;
-    while (i < n) {
-        const byte c = p[i];
-        if (c == '*') {
-            std::size_t end = i;
-            while (end < n && p[end] == '*')
-                ++end;
+    for (std::size_t i = 0; i < n;) {
+        const Element e = read_element(p, n, i, flags);
+        std::size_t end = e.end;
+        switch (e.kind) {
+        case Element::Stars:
             if (globstar && end - i >= 2) { // with the '/' on either side
                 w.drop_slash();
                 if (end < n && p[end] == '/')
                     ++end;
             }
             w.star();
-            i = end;
-        } else if (c == '?') {
+            break;
+        case Element::AnyByte:
             w.any_byte();
-            ++i;
-        } else if (c == '\\' && escape) {
-            if (i + 1 == n) {
-                w.star();
-                break;
-            }
-            w.literal(p[i + 1]);
-            i += 2;
-        } else if (c == '{' && braces) { // alternatives: only the matcher's own reader knows them
+            break;
+        case Element::Literal:
+            w.literal(e.literal);
+            break;
+        case Element::Unsure:
             w.star();
             break;
-        } else if (c == '[' && classes) {
-            int single = -1;
-            const std::size_t end = read_bracket(p, n, i, icase, &single);
-            if (end == kUnsureBracket) {
-                w.star();
-                break;
-            }
-            if (single >= 0)
-                w.literal(static_cast<byte>(single));
-            else
-                w.any_byte();
-            i = end;
-        } else {
-            w.literal(c);
-            ++i;
         }
+        i = end;
     }
     if ((flags & STRMATCH_LEADING_DIR) != 0)
         w.star();
     return w.length();
+}
+
+std::size_t last_component_at(const byte *p, std::size_t n, unsigned flags) {
+    if ((flags & STRMATCH_PATHNAME) == 0 || (flags & STRMATCH_LEADING_DIR) != 0)
+        return kNoLastComponent;
+    std::size_t at = 0;
+    for (std::size_t i = 0; i < n;) {
+        const Element e = read_element(p, n, i, flags);
+        if (e.kind == Element::Unsure)
+            return kNoLastComponent;
+        if (e.kind == Element::Literal && e.literal == '/') // a '/' or an escaped one; no bracket of one is
+            at = e.end;
+        i = e.end;
+    }
+    return at;
 }
 
 } // namespace strmatch_detail

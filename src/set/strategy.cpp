@@ -89,17 +89,32 @@ Choices plan_choices(const byte *p, std::size_t n) {
     return c;
 }
 
+Choices last_component_choices(const byte *c, std::size_t n) {
+    Choices choices;
+    const std::size_t head = run_end(c, 0, n);
+    if (head == n)
+        return choices.only({Strategy::LastComponent, 0, n});
+    if (head != 0)
+        choices.only({Strategy::LastComponentHead, 0, head < kLongestAnchoredKey ? head : kLongestAnchoredKey});
+    return choices;
+}
+
 std::size_t plan_weight(const Plan &plan) {
     switch (plan.strategy) {
     case Strategy::Prefix:
     case Strategy::Suffix:
         return 2 * capped(plan.key_len);
+    case Strategy::LastComponent:
+    case Strategy::LastComponentHead:
+        return 2 * capped(plan.key_len + 1);
     case Strategy::Word:
         return capped(plan.key_len);
     default:
         return 0;
     }
 }
+
+std::size_t literal_head(const byte *p, std::size_t n) { return run_end(p, 0, n); }
 
 Plan plan_pattern(const byte *p, std::size_t n) { return plan_choices(p, n).plans[0]; }
 

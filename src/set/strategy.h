@@ -18,6 +18,10 @@ enum class Strategy : unsigned char {
     Word,      // the subject holds `key`, a literal run between wildcards (automaton)
     Length,    // no star: the subject is exactly as long as the pattern
     General,   // nothing cheaper tells: tested on every subject
+    // Of a pattern's last component under PATHNAME (set/relax.h), read from
+    // the plain form of that component alone:
+    LastComponent,     // the subject's last component is `key` (hash)
+    LastComponentHead, // the subject's last component starts with `key` (trie)
 };
 
 struct Plan {
@@ -59,11 +63,24 @@ struct Choices {
 };
 Choices plan_choices(const byte *p, std::size_t n);
 
+// The strategies a pattern's last component c[0, n), in its plain form,
+// could be filed under: the whole component where it is a literal, else
+// its head where it has one (none where it starts with a wildcard: a
+// component's tail is the subject's tail, which the pattern's own choices
+// hold already, and a word within it rules out less than its head).
+Choices last_component_choices(const byte *c, std::size_t n);
+
 // How much a choice of head, tail or word rules out, by its key: a byte of
 // a word weighs one, of an anchored run two (capped at kLongestKey bytes);
-// the strategies of a shape alone weigh nothing, as they are never weighed
+// a key of the last component weighs as an anchored run one byte longer,
+// the '/' before it (a component that is `key` is the subject's tail
+// "/key", one that starts with it holds "/key" with no '/' after it); the
+// strategies of a shape alone weigh nothing, as they are never weighed
 // against another.
 std::size_t plan_weight(const Plan &plan);
+
+// How long the literal run that starts p[0, n) is, its head.
+std::size_t literal_head(const byte *p, std::size_t n);
 
 // The first of them: the strategy of the pattern's shape alone.
 Plan plan_pattern(const byte *p, std::size_t n);
