@@ -9,7 +9,8 @@
 //
 // usage: strmatch_dialect_bench NAMES PATHS [REPETITIONS]
 //   NAMES, PATHS  files of one subject a line (bench/corpus.sh writes them)
-// Prints a Markdown table: ns per call, the median of REPETITIONS (15) runs
+// Prints a Markdown table: ns per call (to a hundredth: the fast rows take
+// two or three), the median of REPETITIONS (15) runs
 // over the whole corpus, the matchers interleaved in a rotating order.
 #include <strmatch/fnmatch_compat.h>
 #include <strmatch/match.h>
@@ -131,7 +132,7 @@ void table(const char *title, const std::vector<std::string> &corpus, int repeti
     double log_compat = 0, log_compiled = 0;
     for (const Row &row : kRows) {
         const Figures f = measure(row, corpus, repetitions);
-        std::printf("| `%s` | %s | %.0f%% | %.1f | %.1f | %.1f | `%s` %.1f | %.2fx | %.2fx | %.2f |\n", row.pattern,
+        std::printf("| `%s` | %s | %.0f%% | %.2f | %.2f | %.2f | `%s` %.2f | %.2fx | %.2fx | %.2f |\n", row.pattern,
                     row.flag_names, f.hit_rate, f.glibc, f.compat, f.compiled, row.plain, f.plain, f.glibc / f.compat,
                     f.glibc / f.compiled, f.compiled / f.plain);
         std::fflush(stdout);

@@ -30,8 +30,9 @@ inline Dialect dialect_of(unsigned flags) {
 }
 
 // The plain form and the dialect form share the caller's storage: the
-// first word says which one it holds, the dialect form takes the rest.
-constexpr std::size_t kDialectAt = sizeof(void *);
+// first two words hold the plain form's shape and the exec that leads to
+// the dialect's match, the dialect form takes the rest.
+constexpr std::size_t kDialectAt = 2 * sizeof(void *);
 constexpr std::size_t kDialectFormSize = 256 - kDialectAt;
 
 struct DialectForm {

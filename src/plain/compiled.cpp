@@ -23,48 +23,49 @@ namespace strmatch_detail {
 namespace {
 
 enum class Shape : unsigned char {
-    Unusable = 0, // never compiled, or compiled with bad flags
-    Fixed,        // no star: a length check and a compare
-    Anything,     // stars only: matches every subject, reads nothing
-    Ends,         // head*tail: a compare at each end
-    OneSegment,   // head*segment*tail: the ends and one search
-    General,      // more middle segments, each placed in turn
-    Braces,       // brace alternation: see braces/braces.h
-};
-
-// Which matcher the storage holds. Zeroed storage reads as a plain form
-// whose exec is null.
-enum class Form : unsigned char {
-    Plain = 0,
-    PlainPieces, // dialect flags, no dialect elements: the plain form of the last component, and rules to apply
-    LastSet,     // plain pieces under rules, then a bracket expression that takes the subject's last byte
-                 // (without rules such a pattern is a plain form whose exec tests that byte first)
-    Dialect,     // bracket expressions, escapes or path rules: see dialect/dialect.h
+    Unusable = 0,  // never compiled, or compiled with bad flags
+    Fixed,         // no star: a length check and a compare
+    Anything,      // stars only: matches every subject, reads nothing
+    Ends,          // head*tail: a compare at each end
+    OneSegment,    // head*segment*tail: the ends and one search
+    General,       // more middle segments, each placed in turn
+    Braces,        // brace alternation: see braces/braces.h
+    Dialect,       // bracket expressions, escapes or path rules: see dialect/dialect.h
+    DialectSearch, // the dialect's "*x*", one element sought in one scan: no first or last byte to test
 };
 
 struct Compiled;
 
-// A shape's match, chosen when the pattern is compiled.
+// A pattern's match, chosen when it is compiled: its shape's where it is a
+// plain pattern, else that of the form the storage holds (match_pieces,
+// match_last_set, match_dialect, match_braces). strmatch_exec jumps to it,
+// after one test of the shape, for the dialect's tests of the first and last
+// bytes, which it makes inline: no other form's test stands on the way, so
+// that the plain form's is a few instructions in one fetch block, and each
+// form's code starts where its exec does. Zeroed storage has a null exec.
 using Exec = int (*)(const Compiled &, const byte *, std::size_t);
 
-// The form comes first: a dialect pattern's form (dialect/dialect.h) takes the
-// storage after the first word instead of these fields, and its form byte
-// says so.
+// The shape and the exec come first: a dialect or a braced pattern's form
+// takes the storage after them instead of the other fields.
 struct Compiled {
-    Form form;
     Shape shape;
-    // Form::PlainPieces (dialect/plain_pieces.h): the fields below describe
-    // the pattern's last component, which starts last_component bytes into
-    // it; `rules` say how the dialect's flags apply (see PieceRule), and
-    // whether every subject must start with `first` and end with `last`
-    // (folded under ICASE).
+    // Plain pieces (dialect/plain_pieces.h), matched by match_pieces or
+    // match_last_set: the fields below describe the pattern's last
+    // component, which starts last_component bytes into it, and
+    // component_exec is that component's match; `rules` say how the
+    // dialect's flags apply (see PieceRule), and whether every subject must
+    // start with `first` and end with `last` (folded under ICASE). Before a
+    // last bracket expression `last` is the byte before it too (see
+    // compile_last_set).
     unsigned char rules;
     byte first;
+    byte literals; // kHeadLiteral, kTailLiteral: a head or tail longer than a word piece holds no '?'
     std::uint16_t last_component;
     byte last;
     byte slashes; // PieceRule::StarComponents: the '/'s before the last component
     Exec exec;
-    Exec middle; // the middle's match, given the text between head and tail (see compile_last_set)
+    Exec middle;         // the middle's match, given the text between head and tail (see compile_last_set)
+    Exec component_exec; // plain pieces: the last component's match
     const byte *pattern;
     std::size_t len;
     std::size_t head_len; // the elements before the first star
@@ -74,26 +75,17 @@ struct Compiled {
     PieceWords tail;
     union {
         SegmentPlan segment{}; // the plan of the only middle segment
-        ByteSet last_set;      // Form::LastSet, which has no middle: the bytes that the last element takes
+        ByteSet last_set;      // plain pieces then a set, which have no middle: the bytes that the set takes
     };
     KeptMiddle kept;
-    bool icase;
-    bool head_literal; // a head or tail longer than a word piece holds no '?'
-    bool tail_literal;
-    // Form::LastSet: the subject's last byte but one is tested with the
-    // last, in one step, where the pieces end with a literal byte
-    // (`before`, folded under ICASE); most subjects of "*.[ch]" are decided
-    // there, and all where the pieces are a star and that byte (`decides`).
-    byte before;
-    bool has_before;
-    bool decides;
 };
+
+constexpr byte kHeadLiteral = 1, kTailLiteral = 2;
 
 static_assert(sizeof(Compiled) <= sizeof(strmatch_pattern::private_), "the compiled form outgrew its storage");
 static_assert(alignof(Compiled) <= alignof(strmatch_pattern), "the compiled form needs a stricter alignment");
 
-static_assert(offsetof(Compiled, form) == 0 && sizeof(Form) <= kDialectAt,
-              "the form must stay outside the dialect form");
+static_assert(offsetof(Compiled, exec) + sizeof(Exec) <= kDialectAt, "the dialect form must follow the exec");
 static_assert(kDialectAt + kDialectFormSize <= sizeof(strmatch_pattern::private_), "no room for the dialect form");
 static_assert(kDialectAt % alignof(void *) == 0, "the dialect form needs a pointer's alignment");
 
@@ -114,8 +106,9 @@ inline bool piece_ok(const PieceWords &words, const byte *x, const byte *p, std:
 }
 
 template <class Fold, PieceClass H, PieceClass T> inline bool ends_ok(const Compiled &c, const byte *s, std::size_t n) {
-    return n >= c.ends_len && piece_ok<Fold, H>(c.head, s, c.pattern, c.head_len, c.head_literal) &&
-           piece_ok<Fold, T>(c.tail, s + n - c.tail_len, c.pattern + c.len - c.tail_len, c.tail_len, c.tail_literal);
+    return n >= c.ends_len && piece_ok<Fold, H>(c.head, s, c.pattern, c.head_len, (c.literals & kHeadLiteral) != 0) &&
+           piece_ok<Fold, T>(c.tail, s + n - c.tail_len, c.pattern + c.len - c.tail_len, c.tail_len,
+                             (c.literals & kTailLiteral) != 0);
 }
 
 int match_nothing(const Compiled &, const byte *, std::size_t) { return 0; }
@@ -128,14 +121,36 @@ int match_braces(const Compiled &c, const byte *s, std::size_t n) {
 
 int match_anything(const Compiled &, const byte *, std::size_t) { return 1; }
 
+// The execs of the forms other than the plain one start a cache line
+// (STRMATCH_LINE_ALIGNED), as strmatch_exec does: their first tests then
+// sit in one fetch block, wherever a change elsewhere moves them.
+
+// The dialect's form, which follows the exec in the storage: where the
+// tests of the subject's first and last bytes in strmatch_exec did not
+// decide, and "*x*".
+const DialectForm &dialect_form(const Compiled &c) {
+    const unsigned char *storage = reinterpret_cast<const unsigned char *>(&c);
+    return *std::launder(reinterpret_cast<const DialectForm *>(storage + kDialectAt));
+}
+
+STRMATCH_LINE_ALIGNED int match_dialect(const Compiled &c, const byte *s, std::size_t n) {
+    return dialect_exec(dialect_form(c), reinterpret_cast<const char *>(s), n);
+}
+
+STRMATCH_LINE_ALIGNED int match_dialect_search(const Compiled &c, const byte *s, std::size_t n) {
+    return dialect_search(dialect_form(c), s, n) ? 1 : 0;
+}
+
 // Every shape with pieces has one function per way of reading its head and
 // its tail, so that each does only its own test and the common ones are
 // leaves.
-template <class Fold, PieceClass H> int match_fixed(const Compiled &c, const byte *s, std::size_t n) {
-    return n == c.len && piece_ok<Fold, H>(c.head, s, c.pattern, n, c.head_literal) ? 1 : 0;
+template <class Fold, PieceClass H>
+STRMATCH_LINE_ALIGNED int match_fixed(const Compiled &c, const byte *s, std::size_t n) {
+    return n == c.len && piece_ok<Fold, H>(c.head, s, c.pattern, n, (c.literals & kHeadLiteral) != 0) ? 1 : 0;
 }
 
-template <class Fold, PieceClass H, PieceClass T> int match_ends(const Compiled &c, const byte *s, std::size_t n) {
+template <class Fold, PieceClass H, PieceClass T>
+STRMATCH_LINE_ALIGNED int match_ends(const Compiled &c, const byte *s, std::size_t n) {
     return ends_ok<Fold, H, T>(c, s, n) ? 1 : 0;
 }
 
@@ -160,7 +175,8 @@ int place_kept(const Compiled &c, const byte *text, std::size_t n) {
     return kept_fits<Blocks, Kind, Bytes>(c.kept, text, n) ? 1 : 0;
 }
 
-template <class Fold, PieceClass H, PieceClass T> int match_middle(const Compiled &c, const byte *s, std::size_t n) {
+template <class Fold, PieceClass H, PieceClass T>
+STRMATCH_LINE_ALIGNED int match_middle(const Compiled &c, const byte *s, std::size_t n) {
     if (!ends_ok<Fold, H, T>(c, s, n))
         return 0;
     return c.middle(c, s + c.head_len, n - c.ends_len);
@@ -224,6 +240,8 @@ template <class Fold> Exec choose_exec(Shape shape, PieceClass head, PieceClass 
     switch (shape) {
     case Shape::Unusable: // set by strmatch_compile itself
     case Shape::Braces:
+    case Shape::Dialect:
+    case Shape::DialectSearch:
         break;
     case Shape::Anything:
         return match_anything;
@@ -252,8 +270,9 @@ template <class Fold> void analyse(Compiled &c) {
     make_piece_words<Fold>(p, c.head_len, head, c.head);
     make_piece_words<Fold>(p + tail_start, c.tail_len, tail, c.tail);
     // Only a piece too long for words is read from the pattern itself.
-    c.head_literal = head == PieceClass::Long && !holds_wildcard(p, c.head_len);
-    c.tail_literal = tail == PieceClass::Long && !holds_wildcard(p + tail_start, c.tail_len);
+    const bool head_literal = head == PieceClass::Long && !holds_wildcard(p, c.head_len);
+    const bool tail_literal = tail == PieceClass::Long && !holds_wildcard(p + tail_start, c.tail_len);
+    c.literals = static_cast<byte>((head_literal ? kHeadLiteral : 0) | (tail_literal ? kTailLiteral : 0));
     c.kept.kind = KeptKind::None;
     if (star == nullptr) {
         c.shape = Shape::Fixed;
@@ -279,7 +298,6 @@ template <class Fold> void analyse(Compiled &c) {
 void compile_plain(Compiled &c, const byte *pattern, std::size_t len, bool icase) {
     c.pattern = pattern;
     c.len = len;
-    c.icase = icase;
     if (icase)
         analyse<AsciiFold>(c);
     else
@@ -292,18 +310,20 @@ enum class PieceRule : unsigned char { LeadingPeriod, OneComponent, Components, 
 
 // Compiled::rules: the rule, PERIOD and LEADING_DIR, and ICASE.
 constexpr unsigned char kPeriodRule = 4, kLeadingDirRule = 8, kFoldRule = 16, kPieceRules = 32;
-// Not part of the table's index: the first byte is tested before the table
-// is read, inline where strmatch_exec is, as the dialect's form tests its
-// first element.
+// Not part of the table's index: the first and last bytes are tested before
+// the table is read, by the exec that match_pieces makes of them.
 constexpr unsigned char kFirstLiteral = 32, kLastLiteral = 64;
+// match_last_set's form: the pieces end with a literal byte, `last`, which
+// the subject's last byte but one must be.
+constexpr unsigned char kBeforeLiteral = 128;
 
 constexpr PieceRule rule_of(unsigned char rules) { return static_cast<PieceRule>(rules & 3); }
 
 // The plain matcher decides each piece, the last component by its compiled
-// form, whose exec is c.exec.
+// form, whose exec is c.component_exec.
 template <class Fold, unsigned char Rules> int match_plain_pieces(const Compiled &c, const byte *s, std::size_t n) {
     constexpr bool period = (Rules & kPeriodRule) != 0;
-    const auto last_match = [&c](const byte *x, std::size_t xn) { return c.exec(c, x, xn) != 0; };
+    const auto last_match = [&c](const byte *x, std::size_t xn) { return c.component_exec(c, x, xn) != 0; };
     // The table holds every value of the rules byte, StarComponents with
     // the flags it is never compiled with among them.
     constexpr PieceRule rule = rule_of(Rules);
@@ -342,18 +362,28 @@ template <std::size_t... R> constexpr std::array<Exec, sizeof...(R)> piece_execs
 
 constexpr auto kPieceExecs = piece_execs(std::make_index_sequence<kPieceRules>());
 
-inline bool same_byte(const Compiled &c, byte a, byte b) {
-    return (c.rules & kFoldRule) != 0 ? AsciiFold::same(a, b) : a == b;
-}
-
-// The first and last bytes tested inline, where strmatch_exec is, as the
-// dialect's form tests its first and last elements; then the rule.
-STRMATCH_INLINE int match_pieces_by_rules(const Compiled &c, const byte *s, std::size_t n) {
-    if ((c.rules & kFirstLiteral) != 0 && (n == 0 || !same_byte(c, s[0], c.first)))
+// The first and last bytes tested first, as the dialect's form tests its
+// first and last elements; then the rule. One function for each way of
+// testing them, chosen when the pattern is compiled, so that the common
+// subject, refused by its first or last byte, meets no other test.
+template <class Fold, bool First, bool Last>
+STRMATCH_LINE_ALIGNED int match_pieces(const Compiled &c, const byte *s, std::size_t n) {
+    if (First && (n == 0 || !Fold::same(s[0], c.first)))
         return 0;
-    if ((c.rules & kLastLiteral) != 0 && (n == 0 || !same_byte(c, s[n - 1], c.last)))
+    if (Last && (n == 0 || !Fold::same(s[n - 1], c.last)))
         return 0;
     return kPieceExecs[c.rules & (kPieceRules - 1)](c, s, n);
+}
+
+template <class Fold> Exec pieces_exec_of(bool first, bool last) {
+    if (first)
+        return last ? &match_pieces<Fold, true, true> : &match_pieces<Fold, true, false>;
+    return last ? &match_pieces<Fold, false, true> : &match_pieces<Fold, false, false>;
+}
+
+Exec pieces_exec(unsigned char rules) {
+    const bool first = (rules & kFirstLiteral) != 0, last = (rules & kLastLiteral) != 0;
+    return (rules & kFoldRule) != 0 ? pieces_exec_of<AsciiFold>(first, last) : pieces_exec_of<ExactFold>(first, last);
 }
 
 // A dialect pattern without dialect elements is compiled as a plain one,
@@ -367,7 +397,7 @@ bool compile_plain_pieces(Compiled &c, const char *pattern, std::size_t len, uns
     compile_plain(c, p + pieces.last_component, len - pieces.last_component, d.icase);
     if (!d.pathname && !(d.period && len > 0 && is_wildcard(p[0])))
         return true; // the flags change nothing here: a plain form
-    c.form = Form::PlainPieces;
+    c.component_exec = c.exec;
     c.last_component = static_cast<std::uint16_t>(pieces.last_component);
     // Components of stars only before the last, a few of them, are counted
     // rather than matched.
@@ -390,6 +420,7 @@ bool compile_plain_pieces(Compiled &c, const char *pattern, std::size_t len, uns
     c.rules = static_cast<unsigned char>(static_cast<unsigned char>(rule) | (d.period ? kPeriodRule : 0) |
                                          (d.leading_dir ? kLeadingDirRule : 0) | (d.icase ? kFoldRule : 0) |
                                          (first_literal ? kFirstLiteral : 0) | (last_literal ? kLastLiteral : 0));
+    c.exec = pieces_exec(c.rules);
     return true;
 }
 
@@ -403,27 +434,29 @@ template <class Fold, bool Before> STRMATCH_INLINE int last_two_pass(const Compi
         return 0;
     const byte last = s[n - 1];
     const int in_set = static_cast<int>((c.last_set.word(last) >> (last & 63)) & 1u);
-    return Before ? in_set & static_cast<int>(Fold::fold(s[n - 2]) == c.before) : in_set;
+    return Before ? in_set & static_cast<int>(Fold::fold(s[n - 2]) == c.last) : in_set;
 }
 
 // Then the pieces before the set's byte: by their plain form, kept as
 // c.middle, where the flags left them one (and none where they are a star
-// and that byte: Decides)...
+// and that byte: Decides)... These start a cache line too: "*.[ch]" is a
+// call of a few nanoseconds, which a fetch block more or less shows in.
 template <class Fold, bool Before, bool Decides>
-int match_plain_last_set(const Compiled &c, const byte *s, std::size_t n) {
+STRMATCH_LINE_ALIGNED int match_plain_last_set(const Compiled &c, const byte *s, std::size_t n) {
     const int pass = last_two_pass<Fold, Before>(c, s, n);
     if (Decides)
         return pass;
     return pass != 0 ? c.middle(c, s, n - 1) : 0;
 }
 
-// ...and by the rules of their plain pieces (Form::LastSet) otherwise.
-STRMATCH_NOINLINE int match_last_set(const Compiled &c, const byte *s, std::size_t n) {
+// ...and by the rules of their plain pieces otherwise, their match_pieces
+// kept as c.middle too.
+STRMATCH_LINE_ALIGNED int match_last_set(const Compiled &c, const byte *s, std::size_t n) {
     const bool icase = (c.rules & kFoldRule) != 0;
-    const int pass = c.has_before
+    const int pass = (c.rules & kBeforeLiteral) != 0
                          ? (icase ? last_two_pass<AsciiFold, true>(c, s, n) : last_two_pass<ExactFold, true>(c, s, n))
                          : last_two_pass<ExactFold, false>(c, s, n);
-    return pass != 0 ? match_pieces_by_rules(c, s, n - 1) : 0;
+    return pass != 0 ? c.middle(c, s, n - 1) : 0;
 }
 
 template <class Fold> Exec plain_last_set_exec(bool before, bool decides) {
@@ -453,11 +486,17 @@ bool compile_last_set(Compiled &c, const char *pattern, std::size_t len, unsigne
     if (c.shape == Shape::OneSegment || c.shape == Shape::General)
         return false; // the set would take the middle's room
     c.last_set = e.set;
-    c.has_before = at > 0 && !is_wildcard(p[at - 1]);
-    c.before = c.has_before ? (d.icase ? AsciiFold::fold(p[at - 1]) : p[at - 1]) : 0;
-    c.decides = c.has_before && c.rules == 0 && c.shape == Shape::Ends && c.ends_len == 1 && c.tail_len == 1;
+    // The byte before the set, where the pieces end with a literal one, is
+    // their last literal byte: `last`, as the rules' own test of it reads
+    // it too.
+    const bool before = at > 0 && !is_wildcard(p[at - 1]);
+    if (before)
+        c.last = d.icase ? AsciiFold::fold(p[at - 1]) : p[at - 1];
+    const bool decides = before && c.rules == 0 && c.shape == Shape::Ends && c.ends_len == 1 && c.tail_len == 1;
     if (c.rules != 0) {
-        c.form = Form::LastSet;
+        c.rules = static_cast<unsigned char>(c.rules | (before ? kBeforeLiteral : 0));
+        c.middle = c.exec; // the pieces' match, in the place that a form without a middle leaves free
+        c.exec = match_last_set;
         return true;
     }
     // Where the flags leave the pieces a plain form, the set's test is
@@ -465,8 +504,8 @@ bool compile_last_set(Compiled &c, const char *pattern, std::size_t len, unsigne
     // plain pattern, and the pieces' own is kept in the middle's place,
     // which a form without a middle leaves free.
     c.middle = c.exec;
-    c.exec = d.icase ? plain_last_set_exec<AsciiFold>(c.has_before, c.decides)
-                     : plain_last_set_exec<ExactFold>(c.has_before, c.decides);
+    c.exec =
+        d.icase ? plain_last_set_exec<AsciiFold>(before, decides) : plain_last_set_exec<ExactFold>(before, decides);
     return true;
 }
 
@@ -481,7 +520,6 @@ STRMATCH_API int strmatch_compile(strmatch_pattern *compiled, const char *patter
     // would cost more than the rest of a short pattern's analysis.
     Compiled *c = new (compiled->private_.bytes) Compiled;
     c->exec = match_nothing;
-    c->form = Form::Plain;
     c->rules = 0;
     c->shape = Shape::Unusable;
     if ((flags & ~(STRMATCH_ICASE | kDialectFlags | STRMATCH_BRACES)) != 0)
@@ -505,8 +543,10 @@ STRMATCH_API int strmatch_compile(strmatch_pattern *compiled, const char *patter
         (compile_plain_pieces(*c, pattern, len, flags) || compile_last_set(*c, pattern, len, flags)))
         return 0;
     if ((flags & kDialectFlags) != 0) {
-        c->form = Form::Dialect;
         dialect_compile(compiled->private_.bytes + kDialectAt, pattern, len, flags);
+        const bool search = dialect_form(*c).search_only;
+        c->shape = search ? Shape::DialectSearch : Shape::Dialect;
+        c->exec = search ? match_dialect_search : match_dialect;
         return 0;
     }
     compile_plain(*c, sized_bytes(pattern), len, (flags & STRMATCH_ICASE) != 0);
@@ -515,20 +555,13 @@ STRMATCH_API int strmatch_compile(strmatch_pattern *compiled, const char *patter
 
 STRMATCH_API STRMATCH_LINE_ALIGNED int strmatch_exec(const strmatch_pattern *compiled, const char *subject,
                                                      std::size_t len) noexcept {
-    const Form form = static_cast<Form>(compiled->private_.bytes[0]);
     const Compiled &c = *std::launder(reinterpret_cast<const Compiled *>(compiled->private_.bytes));
-    if (form != Form::Plain) { // one test on the plain form's way
-        if (form == Form::Dialect) {
-            const DialectForm &f =
-                *std::launder(reinterpret_cast<const DialectForm *>(compiled->private_.bytes + kDialectAt));
-            if (f.search_only)
-                return dialect_search(f, sized_bytes(subject), len) ? 1 : 0;
-            const int decided = dialect_ends_decide(f, sized_bytes(subject), len);
-            return decided >= 0 ? decided : dialect_exec(f, subject, len);
-        }
-        if (form == Form::PlainPieces)
-            return match_pieces_by_rules(c, sized_bytes(subject), len);
-        return match_last_set(c, sized_bytes(subject), len);
+    // The dialect's tests of the first and last bytes, which decide most
+    // subjects, cost no call; the plain form's way is the one not taken.
+    if (c.shape == Shape::Dialect) {
+        const int decided = dialect_ends_decide(dialect_form(c), sized_bytes(subject), len);
+        if (decided >= 0)
+            return decided;
     }
     // Storage never compiled, if zeroed, matches nothing too.
     return c.exec != nullptr ? c.exec(c, sized_bytes(subject), len) : 0;
