@@ -123,13 +123,7 @@ bool dialect_search_reach(const DialectForm &f, const byte *s, std::size_t n) no
     return f.sought_ranged ? f.sought_ranges.any_in(s, to) : f.sought.find_first(s, 0, to) < to;
 }
 
-int dialect_exec(const DialectForm &f, const char *subject, std::size_t len) noexcept {
-    const byte *s = sized_bytes(subject);
-    if (f.search_only)
-        return dialect_search(f, s, len) ? 1 : 0;
-    const int decided = dialect_ends_decide(f, s, len);
-    if (decided >= 0)
-        return decided;
+int dialect_exec_past_ends(const DialectForm &f, const byte *s, std::size_t len) noexcept {
     return dialect_matches(s, len, f.pattern, f.len, f.dialect) ? 1 : 0;
 }
 

@@ -79,8 +79,11 @@ inline bool dialect_search(const DialectForm &f, const byte *s, std::size_t n) {
 // kDialectFlags) to storage (kDialectFormSize bytes, pointer-aligned).
 void dialect_compile(void *storage, const char *pattern, std::size_t len, unsigned flags) noexcept;
 
-// strmatch_exec on that form, which lives in that storage.
-int dialect_exec(const DialectForm &f, const char *subject, std::size_t len) noexcept;
+// strmatch_exec on that form, which lives in that storage, for a pattern
+// that is not "*x*" (search_only) and a subject that dialect_ends_decide
+// has not decided: strmatch_exec makes those tests inline, so they are not
+// made again here.
+int dialect_exec_past_ends(const DialectForm &f, const byte *s, std::size_t len) noexcept;
 
 } // namespace strmatch_detail
 

@@ -134,7 +134,7 @@ const DialectForm &dialect_form(const Compiled &c) {
 }
 
 STRMATCH_LINE_ALIGNED int match_dialect(const Compiled &c, const byte *s, std::size_t n) {
-    return dialect_exec(dialect_form(c), reinterpret_cast<const char *>(s), n);
+    return dialect_exec_past_ends(dialect_form(c), s, n);
 }
 
 STRMATCH_LINE_ALIGNED int match_dialect_search(const Compiled &c, const byte *s, std::size_t n) {
